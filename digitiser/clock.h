@@ -1,0 +1,39 @@
+#pragma once
+// The digitiser's time base: real time, or a virtual clock that tests advance.
+
+#include <chrono>
+#include <cstdint>
+
+namespace digitiser {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int64_t nowNs() = 0;
+    // Called on every register access, so a virtual clock can charge the time a bus access takes.
+    virtual void onAccess() {}
+};
+
+class SteadyClock final : public Clock {
+public:
+    int64_t nowNs() override {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+// Advances only when told to, and by `accessCostNs` on every register access.
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(int64_t accessCostNs = 0) : accessCostNs_(accessCostNs) {}
+    int64_t nowNs() override { return now_; }
+    void onAccess() override { now_ += accessCostNs_; }
+    void advance(int64_t ns) { now_ += ns; }
+
+private:
+    int64_t now_ = 0;
+    int64_t accessCostNs_;
+};
+
+} // namespace digitiser

@@ -1,0 +1,27 @@
+#pragma once
+// Hooks for tests and tools built against the library's static form. The shared library does
+// not export them.
+
+#include "library_state.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qvaport::internal {
+
+// Replaces how startqva opens the port-access device; an empty function restores the default
+// (QVAPORT_DEVICE). The opener returns nothing and sets `error` when the device cannot be opened.
+using DeviceOpener = std::function<std::unique_ptr<port::PortDevice>(std::string* error)>;
+void setDeviceOpener(DeviceOpener opener);
+
+// With the timer off, startqva starts no thread and tests drive Timerclk themselves.
+void setTimerEnabled(bool enabled);
+
+// CPU time the timer thread has used so far, or -1 when it is not running.
+int64_t timerThreadCpuNs();
+
+// Puts every field back to its value at load. Only between tests, with the library stopped.
+void resetState();
+
+} // namespace qvaport::internal

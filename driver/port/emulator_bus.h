@@ -1,0 +1,25 @@
+#pragma once
+// The emulated digitiser wired to the port's registers.
+
+#include "digitiser.h"
+#include "register_bus.h"
+
+#include <memory>
+
+namespace qvaport::port {
+
+class EmulatorBus final : public RegisterBus {
+public:
+    EmulatorBus(digitiser::EmulatorConfig config, std::unique_ptr<digitiser::Clock> clock)
+        : clock_(std::move(clock)), digitiser_(std::move(config), *clock_) {}
+
+    uint8_t read(Register reg) override { return digitiser_.readRegister(reg); }
+    void write(Register reg, uint8_t value) override { digitiser_.writeRegister(reg, value); }
+    digitiser::Digitiser& digitiser() { return digitiser_; }
+
+private:
+    std::unique_ptr<digitiser::Clock> clock_;
+    digitiser::Digitiser digitiser_;
+};
+
+} // namespace qvaport::port

@@ -1,0 +1,35 @@
+#pragma once
+// The port-access device over a register bus: register reads and writes pass straight through,
+// and the sample requests speak the digitiser's byte-read protocol (see digitiser/README.md).
+
+#include "port_device.h"
+#include "register_bus.h"
+
+#include <memory>
+#include <mutex>
+
+namespace qvaport::port {
+
+class PortAccessDriver final : public PortDevice {
+public:
+    explicit PortAccessDriver(std::unique_ptr<RegisterBus> bus);
+
+    bool control(uint32_t code, const void* in, size_t inSize, void* out, size_t outSize,
+                 size_t* returned) override;
+
+private:
+    // What a strobe reads, on data bits 1-2.
+    enum Select : uint8_t { kSamples = 0, kStreamWaiting = 1, kBlockReady = 2, kBusy = 3 };
+
+    uint8_t strobeByte(Select select);
+    uint16_t query16(Select select);
+    void writeControl(uint8_t value);
+    uint32_t readBlock(uint32_t wanted, uint8_t* out, size_t outSize);
+
+    std::mutex mutex_; // requests are atomic with respect to each other, as in a kernel driver
+    std::unique_ptr<RegisterBus> bus_;
+    uint8_t control_ = 4;    // last value written to the control register
+    uint32_t available_ = 0; // pairs the last count promised and not yet read
+};
+
+} // namespace qvaport::port
