@@ -1,0 +1,32 @@
+#pragma once
+// Unit tables and the conversions between setting indices and physical units.
+
+#include "core/settings.h"
+
+#include <array>
+#include <string_view>
+
+namespace core {
+
+inline constexpr int kSamplesPerDivision = 50;
+inline constexpr int kDivisionsOnScreen = 10;
+inline constexpr int kVdivSteps = 8;
+inline constexpr int kRateSteps = 20;
+
+// Labels of the dialog templates (before a device table replaces them).
+extern const std::array<std::string_view, kVdivSteps> kVdivLabels;
+extern const std::array<std::string_view, kProbeCount> kProbeLabels;
+extern const std::array<std::string_view, kRateSteps> kRateDialogLabels;
+extern const std::array<std::string_view, kRateSteps> kRateBarLabels;
+
+// Volts per sample count of a channel: full scale spans 2 x FS over fullScaleCounts, times the
+// probe factor. An index outside its table gives 0 rather than reading past the table.
+float VoltsPerCount(const ChannelSettings& channel, int32_t fullScaleCounts);
+
+// Seconds between two samples of a sweep.
+float SecondsPerSample(const SweepSettings& sweep);
+
+// Highest first displayed division for a record: the last ten divisions; never below 0.
+int LocationLimit(int32_t recordLength);
+
+} // namespace core

@@ -1,0 +1,155 @@
+// Waveform measurements: levels, the crossing analysis, the dB scale and the window.
+
+#include "core/measurements.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr float kVoltsPerCount = 0.234375f; // 10 V/div, probe X1, 256 counts
+
+struct Meter {
+    Meter() { sweep.sampleIntervalNs = 200000; } // 10 ms/div
+    core::SweepSettings sweep;                   // 500 samples
+    core::ChannelSettings channel;               // 10 V/div, X1
+    core::Measurements Measure(const std::vector<int16_t>& samples) {
+        core::Measurements m;
+        m.Measure(samples, sweep, channel, 256);
+        return m;
+    }
+};
+
+std::vector<int16_t> Sine(int n, double samplesPerPeriod, double amplitude) {
+    std::vector<int16_t> s(n);
+    for (int i = 0; i < n; ++i) {
+        s[i] = static_cast<int16_t>(
+            std::lround(amplitude * std::sin(2 * std::numbers::pi * i / samplesPerPeriod)));
+    }
+    return s;
+}
+
+// Runs of constant levels: {length, level}, ...
+std::vector<int16_t> Steps(std::initializer_list<std::pair<int, int16_t>> runs) {
+    std::vector<int16_t> s;
+    for (const auto& [length, level] : runs) {
+        s.insert(s.end(), length, level);
+    }
+    return s;
+}
+
+TEST(MeasurementsTest, ConstantInputGivesLevelsButNoSwingOrPeriod) {
+    struct Case {
+        int16_t sample;
+        float offset;
+    };
+    for (const Case c : {Case{50, 0.0f}, Case{-50, 1.5f}, Case{0, -2.0f}}) {
+        Meter meter;
+        meter.channel.offsetVolts = c.offset;
+        const auto m = meter.Measure(std::vector<int16_t>(500, c.sample));
+        const float level = c.sample * kVoltsPerCount + c.offset;
+        EXPECT_FLOAT_EQ(m.vdc, level) << c.sample;
+        EXPECT_FLOAT_EQ(m.vpk, level) << c.sample;
+        EXPECT_FLOAT_EQ(m.vmin, level) << c.sample;
+        EXPECT_FLOAT_EQ(m.vrms, std::abs(c.sample) * kVoltsPerCount + c.offset) << c.sample;
+        EXPECT_FLOAT_EQ(m.vpp, c.offset) << c.sample;
+        EXPECT_EQ(m.period, 0.0f);
+        EXPECT_EQ(m.frequency, 0.0f);
+        EXPECT_EQ(m.sampleCount, 500);
+    }
+}
+
+TEST(MeasurementsTest, DecibelsAgainstOneMilliwattIn600Ohms) {
+    Meter meter;
+    EXPECT_NEAR(meter.Measure(std::vector<int16_t>(500, 50)).vdb, 23.5961f, 1e-3);
+    EXPECT_FLOAT_EQ(meter.Measure(std::vector<int16_t>(500, 0)).vdb, -280.0f);
+    meter.channel.offsetVolts = -5.0f; // a negative reading is floored like zero
+    EXPECT_FLOAT_EQ(meter.Measure(std::vector<int16_t>(500, 0)).vdb, -280.0f);
+}
+
+TEST(MeasurementsTest, SwingOfEightCountsIsNotAnalysedButNineIs) {
+    struct Case {
+        int16_t high;
+        float period;
+        float frequency;
+    };
+    for (const Case c : {Case{8, 0.0f, 0.0f}, Case{9, 0.02f, 50.0f}}) {
+        Meter meter;
+        std::vector<int16_t> square;
+        for (int k = 0; k < 5; ++k) {
+            const auto cycle = Steps({{50, 0}, {50, c.high}});
+            square.insert(square.end(), cycle.begin(), cycle.end());
+        }
+        const auto m = meter.Measure(square);
+        EXPECT_NEAR(m.period, c.period, 1e-7) << c.high;
+        EXPECT_NEAR(m.frequency, c.frequency, 1e-3) << c.high;
+    }
+}
+
+TEST(MeasurementsTest, SineOfFourPeriodsGivesPeriodFrequencyAndRmsOverWholePeriods) {
+    Meter meter;
+    const auto m = meter.Measure(Sine(500, 125, 100));
+    EXPECT_NEAR(m.period, 0.025f, 1e-7);
+    EXPECT_NEAR(m.frequency, 40.0f, 1e-3);
+    EXPECT_NEAR(m.vrms, 100 / std::sqrt(2.0f) * kVoltsPerCount, 0.05f);
+    EXPECT_NEAR(m.vdc, 0.0f, 0.01f);
+    EXPECT_FLOAT_EQ(m.vpk, 100 * kVoltsPerCount);
+    EXPECT_FLOAT_EQ(m.vpp, 200 * kVoltsPerCount);
+}
+
+TEST(MeasurementsTest, MeanIsTakenOverWholePeriodsNotThePartPeriodAtTheEnd) {
+    Meter meter;
+    // 3.125 periods: over the whole record the extra part lobe would lift the mean by ~0.35 V.
+    const auto m = meter.Measure(Sine(500, 160, 100));
+    EXPECT_NEAR(m.period, 160 * 0.0002f, 1e-6);
+    EXPECT_NEAR(m.vdc, 0.0f, 0.05f);
+}
+
+TEST(MeasurementsTest, TwoCrossingsGiveTheirDistanceAsPeriodAndNoFrequency) {
+    Meter meter;
+    const auto m = meter.Measure(Steps({{100, -50}, {200, 50}, {200, -50}}));
+    EXPECT_NEAR(m.period, 200 * 0.0002f, 1e-7);
+    EXPECT_EQ(m.frequency, 0.0f);
+}
+
+TEST(MeasurementsTest, OddHalfPeriodsEndOnThePreviousCrossing) {
+    Meter meter;
+    // Crossings at 50, 150, 250 and 350: the last half period is dropped, one period of 200.
+    const auto m = meter.Measure(Steps({{50, -40}, {100, 40}, {100, -40}, {100, 40}, {150, -40}}));
+    EXPECT_NEAR(m.period, 200 * 0.0002f, 1e-7);
+    EXPECT_NEAR(m.frequency, 25.0f, 1e-3);
+    // A span of exactly 200 samples is not enough to recompute: the mean is the record's.
+    EXPECT_FLOAT_EQ(m.vdc, -8 * kVoltsPerCount);
+}
+
+TEST(MeasurementsTest, WindowStartsAtTheLocationAndEndsWithTheRecord) {
+    Meter meter;
+    meter.sweep.recordLength = 1000;
+    meter.sweep.location = 10;
+    // Exactly the record: a window of recordLength samples from sample 500 would read past it.
+    auto samples = Steps({{500, 100}, {500, 20}});
+    const auto m = meter.Measure(samples);
+    EXPECT_EQ(m.sampleCount, 500);
+    EXPECT_FLOAT_EQ(m.vpk, 20 * kVoltsPerCount);
+    EXPECT_FLOAT_EQ(m.vdc, 20 * kVoltsPerCount);
+
+    // Samples past the record in a larger array are not measured either.
+    samples.resize(2000, 1000);
+    EXPECT_FLOAT_EQ(meter.Measure(samples).vpk, 20 * kVoltsPerCount);
+}
+
+TEST(MeasurementsTest, ScalingFollowsRangeProbeAndRate) {
+    Meter meter;
+    meter.channel.vdivIndex = 3;  // 3000 mV full scale
+    meter.channel.probeIndex = 1; // X10
+    meter.sweep.sampleIntervalNs = 1000;
+    const auto m = meter.Measure(Sine(500, 125, 100));
+    const float voltsPerCount = 3000.0f / 500 / 256 * 10;
+    EXPECT_FLOAT_EQ(m.vpk, 100 * voltsPerCount);
+    EXPECT_NEAR(m.period, 125e-6f, 1e-10);
+    EXPECT_NEAR(m.frequency, 8000.0f, 0.1f);
+}
+
+} // namespace
