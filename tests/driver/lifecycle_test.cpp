@@ -124,6 +124,7 @@ TEST_F(LifecycleDeath, UnopenableDeviceEndsTheProcessWithStatusOne) {
         const char* message;
     } cases[] = {
         {"/nonexistent/parport9", "", "/nonexistent/parport9: No such file or directory"},
+        {"/dev/null", "", "/dev/null: cannot claim the port"}, // opens, but is no parallel port
         {"emulator", "ch1=wobble:1:1", "emulator.*ch1=wobble:1:1"},
         {"", "noise=-1", "emulator.*noise=-1"},
     };
