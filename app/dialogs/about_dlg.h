@@ -1,0 +1,16 @@
+#pragma once
+// The About box: the program icon, name and version, and a notice line. OK closes it.
+
+#include "framework/dialogs/template_dialog.h"
+
+namespace app {
+
+class CAboutDlg : public framework::dialogs::TemplateDialog {
+public:
+    static const char* const kTitleText;
+    static const char* const kNoticeText;
+
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+} // namespace app

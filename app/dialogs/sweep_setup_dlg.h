@@ -1,0 +1,66 @@
+#pragma once
+// The Sweep Setup dialog: rate, record length, trigger, delay, hold time, ERASE and display
+// location. The setup command fills the members before and applies them after OK. Run/Pause
+// and Single Sweep act at once while the dialog stays open; the location buttons move only the
+// dialog's own location value.
+
+#include "framework/dialogs/template_dialog.h"
+
+#include <cstdint>
+
+namespace core {
+class AcquisitionCycle;
+class SettingOperations;
+struct ProgramState;
+} // namespace core
+
+namespace app {
+
+class CSweepSetupDlg : public framework::dialogs::TemplateDialog {
+public:
+    static constexpr int kRateList = 101;
+    static constexpr int kTriggerLevelEdit = 110;
+    static constexpr int kDelayEdit = 111;
+    static constexpr int kTriggerModeList = 112;
+    static constexpr int kTriggerSourceList = 113;
+    static constexpr int kHoldTimeEdit = 117;
+    static constexpr int kRecordLengthEdit = 120;
+    static constexpr int kSingleSweepButton = 123;
+    static constexpr int kRunPauseButton = 124;
+    static constexpr int kEraseCheck = 136;
+    static constexpr int kLeftButton = 138;  // "<-"
+    static constexpr int kRightButton = 139; // "->"
+    static constexpr int kLocationEdit = 140;
+    static constexpr int kRightTenButton = 141; // "->>"
+    static constexpr int kLeftTenButton = 142;  // "<<-"
+
+    // `state` gives the active document's record length for the location buttons; `cycle`
+    // runs the run-state commands.
+    CSweepSetupDlg(core::ProgramState& state, core::SettingOperations& operations,
+                   core::AcquisitionCycle& cycle, QWidget* parent = nullptr);
+
+    int m_recordLength = 0;  // 500..32767
+    int m_triggerLevel = 0;  // -100..100
+    float m_delay = 0;       // 0..13.1
+    unsigned m_holdTime = 0; // 0..65530
+    int m_erase = 0;
+    int m_location = 0; // -320..320
+    int16_t m_triggerSource = 0;
+    int16_t m_triggerMode = 0;
+    int16_t m_rateIndex = 0;
+
+protected:
+    void Opening() override;
+    void OnOk() override;
+
+private:
+    // The active document's record length in divisions of 50 samples; 0 without a document.
+    int RecordDivisions() const;
+    void MoveLocation(int step, int limit);
+
+    core::ProgramState& state_;
+    core::SettingOperations& operations_;
+    core::AcquisitionCycle& cycle_;
+};
+
+} // namespace app

@@ -1,0 +1,82 @@
+#include "config/configuration_commands.h"
+
+#include "core/quivex_doc.h"
+
+#include <algorithm>
+
+namespace config {
+
+framework::FilePromptRequest ConfigurationPromptRequest(bool mustExist) {
+    framework::FilePromptRequest request;
+    request.kind = framework::FilePromptRequest::Kind::Open;
+    request.title = "Open";
+    request.filters = {{"Configuration (*.cfg)", "*.cfg"}, {"All Files (*.*)", "*.*"}};
+    request.defaultExtension = "cfg";
+    request.mustExist = mustExist;
+    request.confirmOverwrite = false;
+    return request;
+}
+
+ConfigurationCommands::ConfigurationCommands(core::ProgramState& state,
+                                             core::SettingOperations& operations,
+                                             framework::FilePrompt& prompt,
+                                             ConfigWindowActions& windows)
+    : state_(state), operations_(operations), prompt_(prompt), windows_(windows),
+      file_(state, operations) {}
+
+bool ConfigurationCommands::OnOpenCfg() {
+    const std::optional<std::string> path = prompt_.Ask(ConfigurationPromptRequest(true));
+    if (!path) {
+        return false;
+    }
+    if (state_.liveDocument != nullptr) {
+        windows_.CloseLiveDocument();
+    }
+    windows_.NewLiveDocument();
+    ApplyNewDocumentSettings();
+    return file_.LoadConfiguration(*path);
+}
+
+// The new document's settings go to the digitiser before the file is read, as at start-up:
+// whatever the file does not set (it cannot be opened, or it ends early) is then in force
+// as shown, rather than the closed document's settings lingering in the digitiser while the
+// new one displays and measures with its own. This also gives the new document the device's
+// limits and, for the families that have one, the device's full-scale table.
+void ConfigurationCommands::ApplyNewDocumentSettings() {
+    core::CQuivexDoc* const live = state_.liveDocument;
+    if (live == nullptr) {
+        return;
+    }
+    core::CQuivexDoc* const remembered = state_.activeDocument;
+    state_.activeDocument = live;
+    operations_.ApplySweepSettings(live->sweep);
+    const int channels =
+        state_.deviceInfo != nullptr ? std::min(state_.deviceInfo->chan_info & 0x1F, 2) : 0;
+    for (int i = 0; i < channels; ++i) {
+        live->channels[i].channel = static_cast<int16_t>(i);
+        operations_.ApplyChannelSettings(live->channels[i]);
+    }
+    state_.activeDocument = remembered;
+}
+
+bool ConfigurationCommands::OnSaveCfg() {
+    // With no live document there is nothing to write; the command does nothing.
+    if (state_.liveDocument == nullptr) {
+        return false;
+    }
+    return file_.SaveConfiguration();
+}
+
+bool ConfigurationCommands::OnSaveCfgAs() {
+    // With no live document there is nothing to write: no prompt, and configFileName stays.
+    if (state_.liveDocument == nullptr) {
+        return false;
+    }
+    const std::optional<std::string> path = prompt_.Ask(ConfigurationPromptRequest(false));
+    if (!path) {
+        return false;
+    }
+    return file_.SaveConfiguration(*path);
+}
+
+} // namespace config

@@ -1,0 +1,182 @@
+// The Open CFG, Save CFG and Save CFG As commands: the prompt, replacing the live document,
+// the round trip through a file, and which file Save CFG writes.
+
+#include "support/config_rig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using configtest::ConfigRig;
+using configtest::kCustomValues;
+using configtest::kFreshValues;
+using Lines = std::vector<std::string>;
+using Kind = framework::FilePromptRequest::Kind;
+
+// Brings the live document to kCustomValues the way a user would: through the operations for
+// what reaches the digitiser, directly for the rest.
+void ApplyCustomSetUp(coretest::Rig& rig) {
+    core::CQuivexDoc& doc = *rig.live;
+    core::SweepSettings& s = doc.sweep;
+    rig.ops.SetRate(s, 15);
+    rig.ops.SetRecordLength(s, 1000);
+    rig.ops.SetDelay(s, 0.5f);
+    s.spareValue = 7;
+    rig.ops.SetTriggerMode(s, 1);
+    rig.ops.SetTriggerSource(s, 2);
+    rig.ops.SetTriggerLevel(s, -25);
+    s.holdTime = 120;
+    rig.ops.SetLocation(s, 6);
+    s.spareFlag = 0;
+    struct Channel {
+        int16_t position;
+        float offset;
+        int16_t coupling, mode, probeIndex, probeFactor, vdiv;
+        float gain, correction;
+    };
+    const Channel channels[2] = {{20, 1.5f, 1, 2, 1, 10, 3, 1.02f, -0.05f},
+                                 {-40, -0.25f, 1, 0, 3, 100, 7, 0.98f, 0.125f}};
+    for (int i = 0; i < 2; ++i) {
+        core::ChannelSettings& ch = doc.channels[i];
+        const Channel& c = channels[i];
+        ch.position = c.position;
+        ch.offsetVolts = c.offset;
+        rig.ops.SetCoupling(ch, c.coupling);
+        rig.ops.SetMode(ch, c.mode);
+        ch.probeIndex = c.probeIndex;
+        ch.probeFactor = c.probeFactor;
+        rig.ops.SetVdiv(ch, c.vdiv);
+        ch.gain = c.gain;
+        ch.offsetCorrection = c.correction;
+    }
+}
+
+void ExpectConfigurationPrompt(const framework::FilePromptRequest& r, bool mustExist) {
+    EXPECT_EQ(r.kind, Kind::Open);
+    EXPECT_EQ(r.title, "Open");
+    ASSERT_EQ(r.filters.size(), 2u);
+    EXPECT_EQ(r.filters[0].displayName, "Configuration (*.cfg)");
+    EXPECT_EQ(r.filters[0].pattern, "*.cfg");
+    EXPECT_EQ(r.filters[1].displayName, "All Files (*.*)");
+    EXPECT_EQ(r.filters[1].pattern, "*.*");
+    EXPECT_EQ(r.defaultExtension, "cfg");
+    EXPECT_EQ(r.mustExist, mustExist);
+    EXPECT_FALSE(r.confirmOverwrite);
+}
+
+Lines Concat(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(ConfigurationCommandsTest, SaveThenOpenRestoresAllValuesAndSendsThemAgain) {
+    ConfigRig t;
+    ApplyCustomSetUp(t.rig);
+    const std::string path = t.dir / "setup.cfg";
+    t.prompt.answers = {path, path};
+
+    ASSERT_TRUE(t.commands.OnSaveCfgAs());
+    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(path)), kCustomValues);
+    t.rig.driver.calls.clear();
+    t.rig.view.hints.clear();
+
+    ASSERT_TRUE(t.commands.OnOpenCfg());
+    EXPECT_EQ(t.windows.log, (Lines{"close", "new"}));
+    EXPECT_EQ(t.rig.state.liveDocument, t.rig.live.get());
+    EXPECT_EQ(t.rig.state.activeDocument, t.rig.live.get());
+    EXPECT_EQ(t.rig.state.configFileName, path);
+    EXPECT_EQ(t.LiveValues(), kCustomValues);
+    EXPECT_FLOAT_EQ(t.rig.live->channels[0].gain, 1.02f);
+    EXPECT_EQ(t.rig.live->sweep.delayTicks, 2000);
+    EXPECT_EQ(t.rig.state.channelMask, 1);
+    EXPECT_EQ(t.rig.bars.combos[125].selection, 15);
+    EXPECT_EQ(t.rig.bars.combos[136].selection, 1);
+    EXPECT_EQ(t.rig.bars.combos[135].selection, 7);
+    EXPECT_EQ(t.rig.bars.edits[140], "6");
+    // The new document is brought to its initial settings first, then the file's settings go
+    // out in file order.
+    EXPECT_EQ(t.rig.driver.calls,
+              Concat(configtest::FreshApplyCalls(false), configtest::kCustomLoadCalls));
+    EXPECT_EQ(t.rig.state.restartPending, 1);
+
+    ASSERT_EQ(t.prompt.requests.size(), 2u);
+    ExpectConfigurationPrompt(t.prompt.requests[0], false);
+    ExpectConfigurationPrompt(t.prompt.requests[1], true);
+}
+
+TEST(ConfigurationCommandsTest, OpenOfAFileThatCannotBeOpenedLeavesAFreshDocumentInForce) {
+    ConfigRig t;
+    ApplyCustomSetUp(t.rig); // channel 2 off, 50 mV/div: none of it may linger
+    t.rig.driver.calls.clear();
+    const std::string path = t.dir / "gone.cfg";
+    t.prompt.answers = {path};
+
+    EXPECT_FALSE(t.commands.OnOpenCfg());
+    EXPECT_EQ(t.rig.state.configFileName, path);
+    EXPECT_EQ(t.LiveValues(), kFreshValues);
+    EXPECT_EQ(t.rig.driver.calls, configtest::FreshApplyCalls(false));
+    EXPECT_EQ(t.rig.state.channelMask, 3);
+    EXPECT_EQ(t.rig.state.activeDocument, t.rig.live.get());
+}
+
+TEST(ConfigurationCommandsTest, OpenWithoutALiveDocumentSkipsTheClose) {
+    ConfigRig t;
+    t.rig.live->RemoveView(t.rig.view);
+    t.rig.live.reset(); // the live window was closed
+    const std::string path = t.dir / "setup.cfg";
+    configtest::WriteBytes(path, configtest::JoinLines(kCustomValues));
+    t.prompt.answers = {path};
+
+    EXPECT_TRUE(t.commands.OnOpenCfg());
+    EXPECT_EQ(t.windows.log, Lines{"new"});
+    EXPECT_EQ(t.LiveValues(), kCustomValues);
+}
+
+TEST(ConfigurationCommandsTest, CancelledPromptsChangeNothing) {
+    ConfigRig t;
+    const core::CQuivexDoc* const live = t.rig.live.get();
+    const std::string name = t.rig.state.configFileName;
+
+    EXPECT_FALSE(t.commands.OnOpenCfg());
+    EXPECT_FALSE(t.commands.OnSaveCfgAs());
+    EXPECT_EQ(t.prompt.requests.size(), 2u);
+    EXPECT_TRUE(t.windows.log.empty());
+    EXPECT_EQ(t.rig.live.get(), live);
+    EXPECT_EQ(t.rig.state.configFileName, name);
+    EXPECT_TRUE(t.dir.Entries().empty());
+    EXPECT_TRUE(t.rig.driver.calls.empty());
+}
+
+TEST(ConfigurationCommandsTest, SaveAsMakesTheNewFileTheTargetOfSave) {
+    ConfigRig t;
+    const std::string first = t.rig.state.configFileName;
+    ASSERT_TRUE(t.commands.OnSaveCfg());
+    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(first)), kFreshValues);
+
+    t.prompt.answers = {t.dir / "other.cfg"};
+    ASSERT_TRUE(t.commands.OnSaveCfgAs());
+    EXPECT_EQ(t.rig.state.configFileName, t.dir / "other.cfg");
+
+    t.rig.ops.SetRate(t.rig.live->sweep, 3);
+    ASSERT_TRUE(t.commands.OnSaveCfg());
+    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(t.dir / "other.cfg"))[0], "3");
+    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(first)), kFreshValues);
+    EXPECT_EQ(t.dir.Entries(), (std::set<std::string>{"oscope.cfg", "other.cfg"}));
+}
+
+TEST(ConfigurationCommandsTest, SaveCommandsWithoutALiveDocumentDoNothing) {
+    ConfigRig t;
+    t.rig.live->RemoveView(t.rig.view);
+    t.rig.live.reset();
+    const std::string name = t.rig.state.configFileName;
+    t.prompt.answers = {t.dir / "other.cfg"};
+
+    EXPECT_FALSE(t.commands.OnSaveCfg());
+    EXPECT_FALSE(t.commands.OnSaveCfgAs());
+    EXPECT_FALSE(t.commands.file().SaveConfiguration(t.dir / "third.cfg"));
+    EXPECT_TRUE(t.prompt.requests.empty());
+    EXPECT_EQ(t.rig.state.configFileName, name);
+    EXPECT_TRUE(t.dir.Entries().empty());
+}
+
+} // namespace
