@@ -1,7 +1,7 @@
 #include "config/configuration_file.h"
 
 #include "config/configuration_text.h"
-#include "config/replace_file.h"
+#include "framework/replace_file.h"
 #include "core/quivex_doc.h"
 
 #include <fstream>
@@ -44,7 +44,7 @@ bool ConfigurationFile::SaveConfiguration(const std::optional<std::string>& path
     if (path) {
         state_.configFileName = *path;
     }
-    return ReplaceFileContents(state_.configFileName, FormatConfiguration(*live));
+    return framework::ReplaceFileContents(state_.configFileName, FormatConfiguration(*live));
 }
 
 } // namespace config

@@ -1,7 +1,7 @@
 // Saving replaces the file through a temporary one beside it: a failed save leaves the old
 // file as it was and nothing behind.
 
-#include "config/replace_file.h"
+#include "framework/replace_file.h"
 #include "support/config_rig.h"
 
 #include <csignal>
@@ -75,7 +75,7 @@ TEST(SaveConfigurationTest, ReplacingKeepsPermissionsAndFollowsLinks) {
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 
     const mode_t previousMask = ::umask(022);
-    const bool created = config::ReplaceFileContents(t.dir / "new.cfg", "1\r\n");
+    const bool created = framework::ReplaceFileContents(t.dir / "new.cfg", "1\r\n");
     ::umask(previousMask);
     ASSERT_TRUE(created);
     ASSERT_EQ(::stat((t.dir / "new.cfg").c_str(), &info), 0);
@@ -87,7 +87,7 @@ TEST(SaveConfigurationTest, ARelativeNameIsWrittenInTheWorkingDirectory) {
     ConfigRig t;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(t.dir.path());
-    const bool saved = config::ReplaceFileContents("oscope.cfg", "12\r\n");
+    const bool saved = framework::ReplaceFileContents("oscope.cfg", "12\r\n");
     std::filesystem::current_path(previous);
     ASSERT_TRUE(saved);
     EXPECT_EQ(configtest::ReadBytes(t.dir / "oscope.cfg"), "12\r\n");

@@ -1,0 +1,21 @@
+#pragma once
+// The names of successive log files: log00000.000, log00000.001, ... log00000.999,
+// log00001.000, ... The number in the extension counts up; when it passes 999 the digits at the
+// end of the base name count up instead.
+
+#include <cstdint>
+#include <string>
+
+namespace logging {
+
+// Makes the next name from `name` in place, `step` added to the extension's number (0 reuses
+// a numbered name as it is). A name without an extension continues after the highest numbered
+// file of that base name in its directory. Returns false, leaving `name` unchanged, when the
+// numbering is exhausted.
+bool NextLogFileName(std::string& name, int16_t step);
+
+// The largest leading number of the extensions of the files named `name`.<extension> in the
+// name's directory (an extension without leading digits counts as 0); -1 when there is none.
+int32_t HighestLogExtension(const std::string& name);
+
+} // namespace logging

@@ -1,0 +1,61 @@
+#pragma once
+// The log writer: while logging is on, every completed sweep of the live document goes to a
+// file of its own, named by counting up from log00000.000. Holds the program's logging state.
+
+#include "core/log_sink.h"
+#include "core/program_state.h"
+#include "framework/replace_file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace framework {
+class FilePrompt;
+}
+
+namespace logging {
+
+enum class LogWriteResult {
+    kWritten,
+    kNoLiveDocument,     // nothing to log
+    kNumberingExhausted, // no next name: nothing written, the name is unchanged
+    kFileNotWritten,     // the name advanced, but the file could not be written; no file or
+                         // temporary file was left, and any old file of that name is intact
+};
+
+class LogWriter : public core::LogSink {
+public:
+    // Records are not flushed to the disk before the rename by default: the flush can cost more
+    // than a whole acquisition step on a slow disk.
+    explicit LogWriter(core::ProgramState& state,
+                       framework::ReplaceOptions options = {.syncBeforeRename = false});
+
+    // Name of the last file written, or the name the user chose; relative to the current
+    // directory unless absolute. Nothing stores it, so every run starts from "log00000".
+    std::string logFileName = "log00000";
+    // Added to the extension's number for the next name. "Save" sets 0 so that the chosen
+    // name itself is used first; every record written sets it back to 1.
+    int16_t logNameStep = 1;
+    int16_t loggingOn = 0;
+
+    bool LoggingOn() const override { return loggingOn != 0; }
+
+    // Writes one record of the live document to the next file name. Failures are silent to
+    // the user: logging stays as it is and the next sweep tries again.
+    void WriteLogRecord() override { WriteRecord(); }
+    LogWriteResult WriteRecord();
+
+    // The Log button: logs the sweep on screen at once when acquisition is stopped but not
+    // paused (for example after a single sweep), then switches logging over.
+    void ToggleLogging();
+
+    // Log menu "Save": asks for the next file name. Cancel changes nothing.
+    void OnLogSave(framework::FilePrompt& prompt);
+
+private:
+    core::ProgramState& state_;
+    framework::ReplaceOptions options_;
+    std::string record_; // kept between records to avoid reallocating a large buffer
+};
+
+} // namespace logging
