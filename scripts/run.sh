@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVEX_BENCH=OFF >/dev/null
-cmake --build build/run -j "$(nproc)"
-# Until the windowed program lands, the capture tool shows one sweep of the digitiser.
-exec build/run/driver/qvaport-capture "$@"
+cmake --build build/run -j "$(nproc)" --target quivex
+# The windowed program; its arguments choose the port (/1, /2, /3).
+exec build/run/app/quivex "$@"

@@ -1,0 +1,12 @@
+#pragma once
+// The device parameters that follow from the digitiser's type code.
+
+#include "core/program_state.h"
+
+namespace app {
+
+// Sets the conversion, family, type, full-scale counts and two-channel factor of the program
+// state from `dev_type`. Returns whether the bars show the device's own labels.
+bool SetDeviceParameters(core::ProgramState& state, int dev_type);
+
+} // namespace app

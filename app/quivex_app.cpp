@@ -1,0 +1,334 @@
+#include "app/quivex_app.h"
+
+#include "app/command_ids.h"
+#include "app/device_parameters.h"
+#include "app/dialog_colours.h"
+#include "app/dialogs/about_dlg.h"
+#include "app/dialogs/qt_setup_dialog_runner.h"
+#include "app/main_frame.h"
+#include "app/placeholder_views.h"
+#include "app/port_selection.h"
+#include "app/resources.h"
+#include "core/quivex_doc.h"
+#include "framework/qt/document_window.h"
+#include "framework/qt/qt_services.h"
+#include "spectrum/spectrum_analyzer.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <algorithm>
+
+namespace app {
+
+namespace {
+// A new sweep rate restarts the averaging of the one spectrum analyser.
+void ResetSpectrumAveraging() {
+    spectrum::SpectrumAnalyzer& analyzer = spectrum::spectrumAnalyzer();
+    analyzer.averageMode = 0;
+    analyzer.averageCount = 0;
+}
+} // namespace
+
+CQuivexApp::CQuivexApp(core::DriverApi driver, AppServices services)
+    : driver_(driver), services_(services), logWriter_(state_),
+      operations_(state_, driver_, &controlBars_, ResetSpectrumAveraging),
+      cycle_(state_, driver_, &logWriter_) {}
+
+CQuivexApp::~CQuivexApp() {
+    // The windows go first: documents clear the program-wide state as they are destroyed.
+    frame_.reset();
+}
+
+void CQuivexApp::CloseLiveDocument() {
+    if (state_.liveDocument != nullptr && frame_) {
+        frame_->CloseDocument(*state_.liveDocument);
+    }
+}
+
+void CQuivexApp::NewLiveDocument() {
+    OnFileNew();
+}
+
+bool CQuivexApp::InitInstance(std::string_view commandLine) {
+    // 1. Dialog colours.
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        InstallDialogColours(*application);
+    }
+
+    // 2. Profile settings with a recent-file list of four entries.
+    QSettings* settings = services_.settings;
+    if (settings == nullptr) {
+        ownSettings_ =
+            std::make_unique<QSettings>(QStringLiteral("QUIVEX"), QStringLiteral("QUIVEX"));
+        settings = ownSettings_.get();
+    }
+    recentFiles_.Load(*settings);
+
+    // 3. Document templates.
+    CreateTemplates();
+
+    // 4. The main frame, with its status bar, control bars and timers.
+    ownMessages_ = std::make_unique<framework::QtMessageBox>(nullptr, QStringLiteral("QUIVEX"));
+    framework::MessageBox& messages =
+        services_.messages != nullptr ? *services_.messages : *ownMessages_;
+    frame_ = std::make_unique<CMainFrame>(
+        CMainFrame::Wiring{state_, operations_, cycle_, controlBars_, messages});
+    if (!frame_->Create()) {
+        frame_.reset();
+        return false;
+    }
+    frame_->spectrumTemplate = spectrumTemplate_.get();
+    frame_->recentFiles = &recentFiles_;
+    frame_->applicationCommands = [this](int id) { return OnCommand(id); };
+    frame_->toggleLogging = [this] { logWriter_.ToggleLogging(); };
+    state_.statusPane = &frame_->StatusModePane();
+    CreateServices();
+
+    // 5. Show the main window.
+    frame_->resize(760, 600);
+    frame_->show();
+
+    // 6. File New: the first document becomes the live document.
+    core::CQuivexDoc* live = OnFileNew();
+
+    // 7. The port from the command line.
+    state_.portIndex = SelectPortIndex(commandLine, state_.portIndex);
+
+    // 8. The device description.
+    state_.deviceInfo = driver_.qvaconfig(state_.portIndex);
+
+    // 9. Device parameters; every type but 1 shows the device's labels in the bars.
+    const int devType = state_.deviceInfo != nullptr ? state_.deviceInfo->dev_type : -1;
+    if (SetDeviceParameters(state_, devType)) {
+        operations_.RefillChannelBar();
+        operations_.RefillRateCombo();
+    }
+
+    // 10. Start the library.
+    driver_.startqva(state_.portIndex);
+    libraryStarted_ = true;
+
+    // 11, 12. All settings of the live document to the digitiser. The live view has just been
+    // focused, so the live document is the active one (set here too, in case the window
+    // system has not delivered the focus yet).
+    if (live != nullptr && state_.deviceInfo != nullptr) {
+        state_.activeDocument = live;
+        operations_.ApplySweepSettings(live->sweep);
+        const int channels = std::min(state_.deviceInfo->chan_info & 0x1F, 2);
+        for (int i = 0; i < channels; ++i) {
+            live->channels[static_cast<std::size_t>(i)].channel = static_cast<int16_t>(i);
+            operations_.ApplyChannelSettings(live->channels[static_cast<std::size_t>(i)]);
+        }
+    }
+    return true;
+}
+
+int CQuivexApp::ExitInstance() {
+    // The recent-file list is not written back: the program keeps no store of its own.
+    if (libraryStarted_) {
+        driver_.endqva();
+        libraryStarted_ = false;
+    }
+    return 0;
+}
+
+void CQuivexApp::CreateTemplates() {
+    const auto makeLiveDocument = [this]() -> std::unique_ptr<framework::Document> {
+        auto document = std::make_unique<core::CQuivexDoc>(state_);
+        if (!document->OnNewDocument()) {
+            return nullptr;
+        }
+        return document;
+    };
+    const auto scopeView = [this](framework::Document& document, QWidget* parent) {
+        return new ScopePlaceholderView(static_cast<core::CQuivexDoc&>(document), state_, parent);
+    };
+    const auto spectrumView = [](framework::Document& document, QWidget* parent) {
+        return new SpectrumPlaceholderView(static_cast<core::CQuivexDoc&>(document), parent);
+    };
+    liveTemplate_ = std::make_unique<framework::DocumentTemplate>(
+        kLiveScopeTemplate, kLiveScopeStrings, makeLiveDocument, scopeView);
+    spectrumTemplate_ = std::make_unique<framework::DocumentTemplate>(
+        kSpectrumTemplate, kSpectrumStrings, makeLiveDocument, spectrumView);
+    // Never makes documents: it supplies the configuration file filter and extension only.
+    configTemplate_ = std::make_unique<framework::DocumentTemplate>(
+        kConfigurationTemplate, kConfigurationStrings, nullptr, scopeView);
+}
+
+void CQuivexApp::CreateServices() {
+    static_cast<framework::QtMessageBox&>(*ownMessages_).SetParent(frame_.get());
+    ownFilePrompt_ = std::make_unique<framework::QtFilePrompt>(frame_.get());
+    ownHelp_ = std::make_unique<framework::QtHelpWindow>(frame_.get());
+    framework::FilePrompt& prompt =
+        services_.filePrompt != nullptr ? *services_.filePrompt : *ownFilePrompt_;
+    core::SetupDialogRunner* dialogs = services_.setupDialogs;
+    if (dialogs == nullptr) {
+        ownSetupDialogs_ = std::make_unique<QtSetupDialogRunner>(frame_.get(), state_, operations_,
+                                                                 cycle_, &controlBars_);
+        dialogs = ownSetupDialogs_.get();
+    }
+    setupCommands_ = std::make_unique<core::SetupCommands>(state_, operations_, *dialogs);
+    configCommands_ = std::make_unique<config::ConfigurationCommands>(
+        state_, operations_, prompt, static_cast<config::ConfigWindowActions&>(*this));
+}
+
+core::CQuivexDoc* CQuivexApp::OnFileNew() {
+    if (!frame_ || !liveTemplate_) {
+        return nullptr;
+    }
+    std::unique_ptr<framework::Document> document = liveTemplate_->NewDocument();
+    if (!document) {
+        return nullptr;
+    }
+    auto* doc = static_cast<core::CQuivexDoc*>(document.get());
+    doc->SetTitle(liveTemplate_->Strings().documentName);
+    frame_->AddDocument(std::move(document), *liveTemplate_);
+    return doc;
+}
+
+bool CQuivexApp::OpenDocumentFile(const std::string& path) {
+    if (!frame_ || services_.logReader == nullptr) {
+        return false;
+    }
+    const std::string canonical =
+        QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    // A file already open is not read again; its window comes to the front.
+    for (framework::Document* open : frame_->Documents()) {
+        const auto it = openedPaths_.find(static_cast<core::CQuivexDoc*>(open));
+        if (it != openedPaths_.end() && it->second == canonical) {
+            const auto windows = frame_->WindowsOf(*open);
+            if (!windows.empty()) {
+                frame_->ActivateWindow(*windows.front());
+            }
+            return true;
+        }
+    }
+    auto document = std::make_unique<core::CQuivexDoc>(state_);
+    if (!document->OnOpenDocument(path, *services_.logReader)) {
+        return false; // the document is discarded; nothing else has changed
+    }
+    document->SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+    openedPaths_[document.get()] = canonical;
+    // Paths of documents that have gone are dropped, so a new document at the same address
+    // is not taken for them.
+    const std::vector<framework::Document*> open = frame_->Documents();
+    std::erase_if(openedPaths_, [&](const auto& entry) {
+        return entry.first != document.get() &&
+               std::find(open.begin(), open.end(), entry.first) == open.end();
+    });
+    frame_->AddDocument(std::move(document), *liveTemplate_);
+    recentFiles_.Add(QString::fromStdString(canonical));
+    return true;
+}
+
+void CQuivexApp::OnFileOpen() {
+    framework::FilePrompt* prompt =
+        services_.filePrompt != nullptr ? services_.filePrompt : ownFilePrompt_.get();
+    if (prompt == nullptr) {
+        return;
+    }
+    framework::FilePromptRequest request;
+    request.kind = framework::FilePromptRequest::Kind::Open;
+    request.title = "Open";
+    request.filters = {{"All Files (*.*)", "*"}};
+    request.mustExist = true;
+    if (const auto path = prompt->Ask(request)) {
+        OpenDocumentFile(*path);
+    }
+}
+
+void CQuivexApp::OnAbout() {
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+void CQuivexApp::OnHelpIndex() {
+    framework::HelpService* help = services_.help != nullptr ? services_.help : ownHelp_.get();
+    if (help != nullptr && frame_) {
+        help->ShowHelp(frame_->HelpFilePath().toStdString());
+    }
+}
+
+void CQuivexApp::OnPrintSetup() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>();
+    }
+    QPageSetupDialog dialog(printer_.get(), frame_.get());
+    dialog.exec();
+}
+
+bool CQuivexApp::OnCommand(int commandId) {
+    framework::FilePrompt* prompt =
+        services_.filePrompt != nullptr ? services_.filePrompt : ownFilePrompt_.get();
+    switch (commandId) {
+    case cmd::kFileNew:
+        OnFileNew();
+        return true;
+    case cmd::kFileOpen:
+    case cmd::kLogView:
+        OnFileOpen();
+        return true;
+    case cmd::kFileSave:
+        // Documents have nothing to save (saving one would empty the log file it came from):
+        // the standard Save key saves the configuration, as the menu beside it says.
+        if (configCommands_) {
+            configCommands_->OnSaveCfg();
+        }
+        return true;
+    case cmd::kOpenConfig:
+        if (configCommands_) {
+            configCommands_->OnOpenCfg();
+        }
+        return true;
+    case cmd::kSaveConfig:
+        if (configCommands_) {
+            configCommands_->OnSaveCfg();
+        }
+        return true;
+    case cmd::kSaveConfigAs:
+        if (configCommands_) {
+            configCommands_->OnSaveCfgAs();
+        }
+        return true;
+    case cmd::kSetupChannel1:
+    case cmd::kSetupChannel2:
+        if (setupCommands_) {
+            setupCommands_->OnSetupChannel(commandId == cmd::kSetupChannel1 ? 0 : 1);
+        }
+        return true;
+    case cmd::kSetupSweep:
+        if (setupCommands_) {
+            setupCommands_->OnSetupSweep();
+        }
+        return true;
+    case cmd::kLogSave:
+        if (prompt != nullptr) {
+            logWriter_.OnLogSave(*prompt);
+        }
+        return true;
+    case cmd::kAbout:
+        OnAbout();
+        return true;
+    case cmd::kHelpIndex:
+        OnHelpIndex();
+        return true;
+    case cmd::kPrintSetup:
+        OnPrintSetup();
+        return true;
+    default:
+        break;
+    }
+    if (commandId >= cmd::kRecentFile && commandId < cmd::kRecentFile + recentFiles_.Capacity()) {
+        const qsizetype index = commandId - cmd::kRecentFile;
+        if (index < recentFiles_.Entries().size()) {
+            OpenDocumentFile(recentFiles_.Entries().at(index).toStdString());
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The Qt implementations of the platform services.
+
+#include "framework/file_prompt.h"
+#include "framework/qt/services.h"
+
+#include <QPointer>
+#include <QString>
+#include <QTextBrowser>
+class QWidget;
+
+namespace framework {
+
+// A warning box captioned with the program's name, modal to `parent`.
+class QtMessageBox : public MessageBox {
+public:
+    QtMessageBox(QWidget* parent, QString caption);
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    void ShowMessage(std::string_view text) override;
+
+private:
+    QPointer<QWidget> parent_;
+    QString caption_;
+};
+
+class QtFilePrompt : public FilePrompt {
+public:
+    explicit QtFilePrompt(QWidget* parent);
+    std::optional<std::string> Ask(const FilePromptRequest& request) override;
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+class QtClipboardText : public ClipboardText {
+public:
+    bool SetText(const std::string& text) override;
+};
+
+// Shows the help document in a simple browser window of the program itself, so that help
+// needs no outside viewer and never blocks the user-interface thread.
+class QtHelpWindow : public HelpService {
+public:
+    explicit QtHelpWindow(QWidget* parent);
+    ~QtHelpWindow() override;
+    bool ShowHelp(const std::string& path) override;
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QPointer<QWidget> parent_;
+    QPointer<QTextBrowser> browser_;
+};
+
+} // namespace framework

@@ -1,0 +1,111 @@
+#pragma once
+// A drawing surface: the one interface views draw through, on screen, on paper or in a test.
+// Coordinates are logical units; the window/viewport mapping turns them into device units
+// (on screen with the identity mapping one unit is one pixel and y grows downwards).
+
+#include <cstdint>
+#include <string_view>
+
+namespace framework {
+
+struct Color {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// Right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+enum class PenStyle { Solid, Dash, Dot, None };
+
+// Width 0 is the thinnest line the device can draw, whatever the mapping.
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    Color color{};
+    int width = 0;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+enum class StockFont { Fixed, Proportional };
+
+// Where the reference point of a text lies on the text's box.
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Baseline, Bottom };
+
+struct TextMetrics {
+    int height = 0; // ascent + descent
+    int ascent = 0;
+    int descent = 0;
+    int averageCharWidth = 0;
+    int externalLeading = 0;
+};
+
+// Logical window origin and extent mapped onto a device viewport origin and extent.
+struct Mapping {
+    Point windowOrigin{0, 0};
+    Size windowExtent{1, 1};
+    Point viewportOrigin{0, 0};
+    Size viewportExtent{1, 1};
+    friend bool operator==(const Mapping&, const Mapping&) = default;
+
+    Point ToDevice(Point p) const;
+    static Mapping Identity() { return {}; }
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    virtual void SetPen(const Pen& pen) = 0;
+    virtual void SetFont(StockFont font) = 0;
+    virtual void SetTextAlign(HAlign horizontal, VAlign vertical) = 0;
+    virtual void SetTextColor(Color color) = 0;
+    // The colour behind every text: texts are drawn opaque, so a text written over an older
+    // one replaces it.
+    virtual void SetBackgroundColor(Color color) = 0;
+    virtual void SetMapping(const Mapping& mapping) = 0;
+
+    // In logical units, for the current font.
+    virtual TextMetrics Metrics() const = 0;
+    virtual Size TextExtent(std::string_view text) const = 0;
+
+    virtual void DrawText(Point at, std::string_view text) = 0;
+    virtual void MoveTo(Point to) = 0;
+    // A line with the current pen from the current position to `to`, which becomes current.
+    virtual void LineTo(Point to) = 0;
+    // The outline of the rectangle with the current pen.
+    virtual void DrawRectangle(const Rect& rect) = 0;
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+
+    void DrawLine(Point from, Point to) {
+        MoveTo(from);
+        LineTo(to);
+    }
+};
+
+// The box a text of `extent` occupies when drawn at `at` with the given alignment.
+Rect AlignedTextBox(Point at, Size extent, int ascent, HAlign horizontal, VAlign vertical);
+
+} // namespace framework

@@ -1,0 +1,86 @@
+#pragma once
+// A whole application for one test, offscreen, over the scripted driver and scripted
+// services, with its settings in a temporary file.
+
+#include "app/main_frame.h"
+#include "app/quivex_app.h"
+#include "core/quivex_doc.h"
+#include "framework/qt/dialog_bar.h"
+#include "framework/qt/document_window.h"
+#include "framework/qt/service_doubles.h"
+#include "framework/qt/status_panes.h"
+#include "support/scripted_driver.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// Records the text of a widget each time it is painted.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    std::vector<std::string> painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted.push_back(label_.text().toStdString());
+        }
+        return false;
+    }
+
+private:
+    QLabel& label_;
+};
+
+struct AppRig {
+    coretest::TestDevice device;
+    coretest::ScriptedDriver driver;
+    framework::ScriptedMessageBox messages;
+    framework::ScriptedFilePrompt files;
+    framework::RecordingHelp help;
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
+    std::unique_ptr<app::CQuivexApp> app;
+
+    explicit AppRig(core::SetupDialogRunner* dialogs = nullptr,
+                    core::LogDocumentReader* reader = nullptr) {
+        driver.configInfo = &device.info;
+        app::AppServices services;
+        services.messages = &messages;
+        services.filePrompt = &files;
+        services.help = &help;
+        services.setupDialogs = dialogs;
+        services.logReader = reader;
+        services.settings = &settings;
+        app = std::make_unique<app::CQuivexApp>(driver.Api(), services);
+    }
+    ~AppRig() { app.reset(); }
+
+    bool Start(const std::string& commandLine = "") { return app->InitInstance(commandLine); }
+
+    app::CMainFrame& frame() const { return *app->frame(); }
+    core::ProgramState& state() const { return app->state(); }
+    framework::DialogBar& sweepBar() const { return frame().SweepBar(); }
+    framework::DialogBar& channelBar() const { return frame().ChannelBar(); }
+    QLabel& pane(int index) const { return frame().Panes().Pane(index); }
+
+    // A user's choice in a list: select it and report it as the list does.
+    static void Choose(QComboBox& combo, int index) {
+        combo.setCurrentIndex(index);
+        emit combo.activated(index);
+    }
+
+    // Runs deferred deletions (closed windows go this way).
+    static void Flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+} // namespace apptest

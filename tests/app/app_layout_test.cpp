@@ -1,0 +1,94 @@
+// The main window's layout, grabbed offscreen: the channel bar above the document area, the
+// sweep bar below it and above the status bar, and the six status panes left to right.
+
+#include "app_fixture.h"
+
+#include <QFontMetrics>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QtTest>
+
+class AppLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void barsAndPanesSitWhereTheyBelong() {
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        app::CMainFrame& frame = rig.frame();
+        frame.resize(900, 650);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPixmap shot = frame.grab();
+        QVERIFY(!shot.isNull());
+        if (const QByteArray out = qgetenv("QUIVEX_LAYOUT_PNG"); !out.isEmpty()) {
+            QVERIFY(shot.save(QString::fromLocal8Bit(out), "PNG"));
+        }
+
+        QCOMPARE(frame.toolBarArea(&rig.channelBar()), Qt::TopToolBarArea);
+        QCOMPARE(frame.toolBarArea(&rig.sweepBar()), Qt::BottomToolBarArea);
+
+        const auto inFrame = [&](const QWidget& w) {
+            return QRect(w.mapTo(&frame, QPoint(0, 0)), w.size());
+        };
+        const QRect menu = inFrame(*frame.menuBar());
+        const QRect channel = inFrame(rig.channelBar());
+        const QRect area = inFrame(frame.mdiArea());
+        const QRect sweep = inFrame(rig.sweepBar());
+        const QRect status = inFrame(*frame.statusBar());
+        QVERIFY(menu.bottom() < channel.top());
+        QVERIFY(channel.bottom() < area.top());
+        QVERIFY(area.bottom() < sweep.top());
+        QVERIFY(sweep.bottom() < status.top());
+        QVERIFY(status.bottom() < frame.height());
+        for (const QRect& r : {channel, sweep, status}) {
+            QVERIFY(r.width() >= frame.width() - 8); // across the whole window
+        }
+
+        // Every control of each bar is inside the bar, in the order of the table.
+        const auto checkOrder = [&](framework::DialogBar& bar, std::vector<int> ids) {
+            QCOMPARE(bar.ControlIds(), ids);
+            int right = -1;
+            for (const int id : ids) {
+                const QRect r = inFrame(*bar.Control(id));
+                QVERIFY2(r.left() > right, qPrintable(QString::number(id)));
+                QVERIFY(inFrame(bar).contains(r));
+                right = r.right();
+            }
+        };
+        checkOrder(rig.sweepBar(), {123, 124, 125, 126, 127, 135, 140, 142, 138, 139, 141, 145});
+        checkOrder(rig.channelBar(), {143, 134, 133, 144, 135, 136});
+
+        // Six panes left to right; pane 0 takes the rest, the others fit their sizing strings.
+        framework::StatusPanes& panes = frame.Panes();
+        QCOMPARE(panes.Count(), 6);
+        const int ids[] = {0, 4, 5, 7, 8, 9};
+        int right = -1;
+        for (int i = 0; i < 6; ++i) {
+            QLabel& pane = panes.Pane(i);
+            QCOMPARE(static_cast<framework::StatusPaneLabel&>(pane).IndicatorId(), ids[i]);
+            const QRect r = inFrame(pane);
+            QVERIFY(pane.isVisible());
+            QVERIFY(r.left() > right);
+            QVERIFY(status.contains(r));
+            right = r.right();
+        }
+        const QFontMetrics fm = panes.Pane(1).fontMetrics();
+        QVERIFY(panes.Pane(1).width() >= fm.horizontalAdvance("Sweep  St "));
+        for (int i = 2; i < 6; ++i) {
+            QVERIFY(panes.Pane(i).width() >= fm.horizontalAdvance("XXX.XXX SS"));
+            QCOMPARE(panes.Pane(i).width(), panes.Pane(2).width());
+        }
+        QVERIFY(panes.Pane(0).width() > panes.Pane(1).width());
+        // The live window is inside the document area.
+        framework::DocumentWindow* live = frame.ActiveDocumentWindow();
+        QVERIFY(live != nullptr);
+        QCOMPARE(live->windowTitle(), QStringLiteral("Live"));
+        QVERIFY(area.contains(inFrame(*live)));
+    }
+};
+
+QTEST_MAIN(AppLayoutTest)
+#include "app_layout_test.moc"

@@ -1,0 +1,376 @@
+// The widget half of the framework: surfaces, the scrolling view's window image, the main
+// window's documents and windows, control bars, status panes and the recent-file list.
+
+#include "framework/qt/dialog_bar.h"
+#include "framework/qt/document_template.h"
+#include "framework/qt/document_window.h"
+#include "framework/qt/mdi_main_window.h"
+#include "framework/qt/painter_surface.h"
+#include "framework/qt/qt_control_bars.h"
+#include "framework/qt/recent_files.h"
+#include "framework/qt/recording_surface.h"
+#include "framework/qt/scrolling_view.h"
+#include "framework/qt/status_panes.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace framework;
+
+Q_DECLARE_METATYPE(framework::HAlign)
+Q_DECLARE_METATYPE(framework::VAlign)
+
+namespace {
+
+// Counts its documents, so a test sees when one is destroyed.
+struct CountedDocument : Document {
+    explicit CountedDocument(int& alive) : alive_(alive) { ++alive_; }
+    ~CountedDocument() override { --alive_; }
+    int& alive_;
+};
+
+// Draws a black frame; counts its paints and its updates.
+class FrameView : public ScrollingView {
+public:
+    explicit FrameView(Document& d) : ScrollingView(d) { SetTotalSize({700, 500}); }
+    int draws = 0;
+    std::vector<int> hints;
+    void OnUpdate(Document&, int hint) override { hints.push_back(hint); }
+
+protected:
+    void OnDraw(Surface& s) override {
+        ++draws;
+        s.SetPen({PenStyle::Solid, {0, 0, 0}, 0});
+        s.DrawRectangle({10, 10, 20, 20});
+    }
+};
+
+DocumentTemplate CountingTemplate(int& alive) {
+    return DocumentTemplate(
+        1, "\nDoc\nTest Document\n", [&alive] { return std::make_unique<CountedDocument>(alive); },
+        [](Document& d, QWidget*) { return new FrameView(d); });
+}
+
+QRgb Pixel(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+} // namespace
+
+class FrameworkQtTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordingSurfaceKeepsPensFontsAndCoordinates() {
+        RecordingSurface s;
+        s.SetPen({PenStyle::Dot, {0, 0, 255}, 0});
+        s.DrawLine({60, 60}, {560, 60});
+        s.LineTo({560, 300});
+        s.SetPen({PenStyle::Dash, {255, 0, 0}, 0});
+        s.DrawRectangle({60, 60, 561, 301});
+        s.SetFont(StockFont::Proportional);
+        s.SetTextAlign(HAlign::Right, VAlign::Bottom);
+        s.SetBackgroundColor({192, 192, 192});
+        s.DrawText({560, 58}, "10 mS");
+
+        const auto lines = s.OfKind(DrawnPrimitive::Kind::Line);
+        QCOMPARE(lines.size(), std::size_t{2});
+        QCOMPARE(lines[1].from, (Point{560, 60})); // LineTo continues from the last end
+        QCOMPARE(lines[1].pen.style, PenStyle::Dot);
+        QCOMPARE(s.OfKind(DrawnPrimitive::Kind::Rectangle).at(0).pen.color, (Color{255, 0, 0}));
+        const DrawnPrimitive text = s.OfKind(DrawnPrimitive::Kind::Text).at(0);
+        QCOMPARE(text.font, StockFont::Proportional);
+        QCOMPARE(text.rect, (Rect{560 - 5 * 7, 58 - 16, 560, 58}));
+        QCOMPARE(text.background, (Color{192, 192, 192}));
+        QCOMPARE(s.TextExtent("abc"), (Size{21, 16}));
+    }
+
+    void textBoxFollowsTheAlignment_data() {
+        QTest::addColumn<framework::HAlign>("h");
+        QTest::addColumn<framework::VAlign>("v");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("left top") << HAlign::Left << VAlign::Top << 100 << 50;
+        QTest::newRow("centre baseline") << HAlign::Center << VAlign::Baseline << 80 << 37;
+        QTest::newRow("right bottom") << HAlign::Right << VAlign::Bottom << 60 << 34;
+    }
+    void textBoxFollowsTheAlignment() {
+        QFETCH(framework::HAlign, h);
+        QFETCH(framework::VAlign, v);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        const Rect box = AlignedTextBox({100, 50}, {40, 16}, 13, h, v);
+        QCOMPARE(box, (Rect{left, top, left + 40, top + 16}));
+    }
+
+    void mappingScalesWindowOntoViewport() {
+        Mapping m;
+        m.windowOrigin = {0, 0};
+        m.windowExtent = {700, 500};
+        m.viewportOrigin = {100, 50};
+        m.viewportExtent = {4200, 3000}; // 7 x 5 inches at 600 dpi
+        QCOMPARE(m.ToDevice({0, 0}), (Point{100, 50}));
+        QCOMPARE(m.ToDevice({700, 500}), (Point{4300, 3050}));
+        QCOMPARE(m.ToDevice({35, 10}), (Point{310, 110}));
+        QCOMPARE(Mapping::Identity().ToDevice({7, 9}), (Point{7, 9}));
+    }
+
+    void painterSurfaceDrawsPensAndOpaqueTexts() {
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            PainterSurface s(image);
+            s.SetPen({PenStyle::Solid, {0, 0, 255}, 0});
+            s.DrawLine({0, 5}, {99, 5});
+            s.SetPen({PenStyle::Dot, {255, 0, 0}, 0});
+            s.DrawLine({0, 10}, {99, 10});
+            s.SetPen({PenStyle::Solid, {0, 0, 0}, 0});
+            s.DrawRectangle({20, 20, 30, 30}); // right and bottom exclusive
+            s.SetBackgroundColor({0, 255, 0});
+            s.SetTextColor({0, 0, 0});
+            s.DrawText({40, 30}, "W");
+        }
+        QCOMPARE(Pixel(image, 50, 5), QRgb(0x0000FF));
+        int red = 0;
+        for (int x = 0; x < 100; ++x) {
+            red += Pixel(image, x, 10) == 0xFF0000 ? 1 : 0;
+        }
+        QVERIFY(red > 20 && red < 80); // dotted: on and off
+        QCOMPARE(Pixel(image, 20, 20), QRgb(0));
+        QCOMPARE(Pixel(image, 29, 29), QRgb(0));
+        QCOMPARE(Pixel(image, 30, 30), QRgb(0xFFFFFF));
+        QCOMPARE(Pixel(image, 25, 25), QRgb(0xFFFFFF)); // outline only
+        QCOMPARE(Pixel(image, 40, 31), QRgb(0x00FF00)); // the text's box is filled
+    }
+
+    void renderPngWritesAFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("frame.png");
+        QVERIFY(RenderPng(
+            {40, 30}, {255, 255, 255},
+            [](Surface& s) {
+                s.FillRect({0, 0, 10, 10}, {255, 0, 0});
+            },
+            path));
+        const QImage back(path);
+        QCOMPARE(back.size(), QSize(40, 30));
+        QCOMPARE(Pixel(back, 5, 5), QRgb(0xFF0000));
+        QVERIFY(!RenderPng(
+            {0, 0}, {}, [](Surface&) {}, path));
+    }
+
+    void windowImageKeepsDrawingUntilErased() {
+        Document document;
+        FrameView view(document);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int drawsBefore = view.draws;
+        {
+            auto s = view.WindowSurface(); // drawing outside paint
+            s->FillRect({100, 100, 110, 110}, {255, 0, 0});
+        }
+        QCOMPARE(Pixel(view.WindowImage(), 105, 105), QRgb(0xFF0000));
+        view.repaint(); // a repaint shows the image; it does not redraw the view
+        QCOMPARE(Pixel(view.WindowImage(), 105, 105), QRgb(0xFF0000));
+        QCOMPARE(Pixel(view.grab().toImage(), 105, 105), QRgb(0xFF0000));
+        QCOMPARE(view.draws, drawsBefore);
+
+        view.InvalidateErase(); // cleared to the background and drawn again
+        QCOMPARE(view.draws, drawsBefore + 1);
+        QCOMPARE(Pixel(view.WindowImage(), 105, 105), QRgb(0xFFFFFF));
+        QCOMPARE(Pixel(view.WindowImage(), 10, 10), QRgb(0));
+
+        view.ScrollTo({5, 5}); // logical coordinates move with the scroll position
+        QCOMPARE(view.ScrollPosition(), (Point{5, 5}));
+        QCOMPARE(Pixel(view.WindowImage(), 5, 5), QRgb(0));
+        QCOMPARE(Pixel(view.WindowImage(), 10, 10), QRgb(0xFFFFFF));
+    }
+
+    void documentStringsSplitIntoFields_data() {
+        QTest::addColumn<QString>("strings");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("live") << "\nLive\nQUIVEX Document\n"
+                              << "Live"
+                              << "QUIVEX Document"
+                              << ""
+                              << "";
+        QTest::newRow("no new name") << "\nLive\n\n"
+                                     << "Live"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("config") << "\nconfig\nQUIVEX Config\nConfiguration (*.cfg)\n.cfg\n"
+                                << "config"
+                                << "QUIVEX Config"
+                                << "Configuration (*.cfg)"
+                                << ".cfg";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+    }
+    void documentStringsSplitIntoFields() {
+        QFETCH(QString, strings);
+        QFETCH(QString, name);
+        QFETCH(QString, newName);
+        QFETCH(QString, filter);
+        QFETCH(QString, extension);
+        const DocumentStrings s = DocumentStrings::Parse(strings.toStdString());
+        QCOMPARE(QString::fromStdString(s.documentName), name);
+        QCOMPARE(QString::fromStdString(s.newName), newName);
+        QCOMPARE(QString::fromStdString(s.filterName), filter);
+        QCOMPARE(QString::fromStdString(s.filterExtension), extension);
+    }
+
+    void documentsLiveAsLongAsTheirWindows() {
+        int alive = 0;
+        const DocumentTemplate tmpl = CountingTemplate(alive);
+        MdiMainWindow main(QStringLiteral("App"));
+        QMenu without(QStringLiteral("Start"));
+        QMenu with(QStringLiteral("Work"));
+        main.SetMenus({&without}, {&with});
+        QCOMPARE(main.menuBar()->actions().at(0)->text(), QStringLiteral("Start"));
+        QSignalSpy counts(&main, &MdiMainWindow::documentCountChanged);
+
+        auto created = tmpl.NewDocument();
+        Document* doc = created.get();
+        doc->SetTitle("Doc");
+        DocumentWindow* first = main.AddDocument(std::move(created), tmpl);
+        QCOMPARE(alive, 1);
+        QCOMPARE(main.menuBar()->actions().at(0)->text(), QStringLiteral("Work"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("App - Doc"));
+        QCOMPARE(static_cast<FrameView*>(first->view())->hints, std::vector<int>{0});
+        QCOMPARE(doc->Views().size(), std::size_t{1});
+
+        main.NewWindow();
+        const auto windows = main.WindowsOf(*doc);
+        QCOMPARE(windows.size(), std::size_t{2});
+        QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Doc:1"));
+        QCOMPARE(windows[1]->windowTitle(), QStringLiteral("Doc:2"));
+        QCOMPARE(main.ActiveDocumentWindow(), windows[1]);
+        QCOMPARE(main.windowTitle(), QStringLiteral("App - Doc:2"));
+
+        windows[1]->close(); // as the user does: deleted later
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(alive, 1);
+        QCOMPARE(main.WindowsOf(*doc).size(), std::size_t{1});
+        QCOMPARE(main.WindowsOf(*doc)[0]->windowTitle(), QStringLiteral("Doc"));
+        QCOMPARE(main.ActiveDocumentWindow(), main.WindowsOf(*doc)[0]);
+
+        main.CloseDocument(*doc); // at once
+        QCOMPARE(alive, 0);
+        QVERIFY(main.Documents().empty());
+        QVERIFY(main.ActiveDocumentWindow() == nullptr);
+        QCOMPARE(main.windowTitle(), QStringLiteral("App"));
+        QCOMPARE(main.menuBar()->actions().at(0)->text(), QStringLiteral("Start"));
+        QCOMPARE(counts.size(), 2);
+        QCOMPARE(counts.last().at(0).toInt(), 0);
+    }
+
+    void closingTheMainWindowDestroysItsDocuments() {
+        int alive = 0;
+        const DocumentTemplate tmpl = CountingTemplate(alive);
+        {
+            MdiMainWindow main(QStringLiteral("App"));
+            main.AddDocument(tmpl.NewDocument(), tmpl);
+            main.AddDocument(tmpl.NewDocument(), tmpl);
+            QCOMPARE(alive, 2);
+        }
+        QCOMPARE(alive, 0);
+    }
+
+    void dialogBarReportsOnlyTheUsersChoices() {
+        DialogBar channels(71, QStringLiteral("Channels"));
+        DialogBar sweep(61, QStringLiteral("Sweep"));
+        channels.AddDropDownList(135, {"a", "b", "c"});
+        sweep.AddButton(135, QStringLiteral("Erase"));
+        sweep.AddReadOnlyEdit(140, 4);
+        QSignalSpy selections(&channels, &DialogBar::selectionChanged);
+        QSignalSpy clicks(&sweep, &DialogBar::clicked);
+
+        QtControlBars bars;
+        bars.AddBar(sweep);
+        bars.AddBar(channels);
+        ComboBox* combo = bars.Combo(135); // the list, although the sweep bar comes first
+        QVERIFY(combo != nullptr);
+        QVERIFY(bars.Combo(999) == nullptr);
+        combo->SetSelection(2);
+        QCOMPARE(channels.Combo(135)->currentIndex(), 2);
+        QCOMPARE(selections.size(), 0); // set by the program: not reported
+        combo->SetSelection(7);
+        QCOMPARE(combo->Selection(), -1);
+        combo->Clear();
+        combo->InsertItem(0, "x");
+        combo->InsertItem(0, "y");
+        QCOMPARE(channels.Combo(135)->itemText(0), QStringLiteral("y"));
+
+        emit channels.Combo(135)->activated(1); // the user's choice
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(selections.at(0).at(0).toInt(), 135);
+        QCOMPARE(selections.at(0).at(1).toInt(), 1);
+        sweep.Button(135)->click();
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.at(0).at(0).toInt(), 135);
+
+        bars.SetEditText(140, "12");
+        QCOMPARE(sweep.Edit(140)->text(), QStringLiteral("12"));
+        QVERIFY(sweep.Edit(140)->isReadOnly());
+        sweep.SetControlEnabled(140, false);
+        sweep.SetBarEnabled(false);
+        sweep.SetBarEnabled(true);
+        QVERIFY(!sweep.Control(140)->isEnabled()); // keeps its own state under the bar's
+        QVERIFY(sweep.Button(135)->isEnabled());
+    }
+
+    void statusPanesTakeTheirWidthsFromStrings() {
+        QStatusBar bar;
+        StatusPanes panes(bar, {{0, QString()}, {4, "Sweep  St "}, {5, "XXX.XXX SS"}});
+        bar.resize(600, 24);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(panes.Count(), 3);
+        const QFontMetrics fm = panes.Pane(1).fontMetrics();
+        QVERIFY(panes.Pane(1).width() >= fm.horizontalAdvance("Sweep  St "));
+        QVERIFY(panes.Pane(2).width() > panes.Pane(1).width());
+        QVERIFY(panes.Pane(0).width() > panes.Pane(2).width());
+        StatusPane& pane = panes.Pane(1);
+        pane.ShowText("Hold     ");
+        QCOMPARE(panes.Pane(1).text(), QStringLiteral("Hold     "));
+    }
+
+    void recentFilesKeepTheNewestFour() {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+        RecentFiles recent(4);
+        for (const char* p : {"a", "b", "c", "d", "e"}) {
+            recent.Add(p);
+        }
+        QCOMPARE(recent.Entries(), (QStringList{"e", "d", "c", "b"}));
+        recent.Add("c");
+        QCOMPARE(recent.Entries(), (QStringList{"c", "e", "d", "b"}));
+        recent.Save(settings);
+        RecentFiles loaded(4);
+        loaded.Load(settings);
+        QCOMPARE(loaded.Entries(), recent.Entries());
+        loaded.Remove("e");
+        QCOMPARE(loaded.Entries(), (QStringList{"c", "d", "b"}));
+    }
+};
+
+QTEST_MAIN(FrameworkQtTest)
+#include "framework_qt_test.moc"
