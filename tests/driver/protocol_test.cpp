@@ -4,6 +4,7 @@
 #include "wire_decoder.h"
 
 #include <functional>
+#include <ostream>
 
 namespace qvaport::test {
 namespace {
@@ -14,6 +15,9 @@ struct FrameCase {
     std::function<void()> action; // its frames are checked
     std::vector<std::string> frames;
 };
+
+// Keeps the test names short and stable: the case prints as its name.
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameBytes : public DriverFixture, public ::testing::WithParamInterface<FrameCase> {};
 
