@@ -1,8 +1,9 @@
 #pragma once
 // The Channel Setup dialog: one channel's V/div step, coupling, channel mode, probe factor,
-// vertical position and offset. It only holds values; the setup command fills the members
-// before and applies them after OK.
+// vertical position and offset. It only holds values: its members are the core's
+// ChannelSetupValues, which the setup command fills before and applies after OK.
 
+#include "core/setup_dialogs.h"
 #include "framework/dialogs/template_dialog.h"
 
 namespace core {
@@ -14,7 +15,8 @@ class ControlBars;
 
 namespace app {
 
-class CChannelSetupDlg : public framework::dialogs::TemplateDialog {
+class CChannelSetupDlg : public framework::dialogs::TemplateDialog,
+                         public core::ChannelSetupValues {
 public:
     static constexpr int kPositionEdit = 110;
     static constexpr int kOffsetEdit = 111;
@@ -32,14 +34,6 @@ public:
     // in `bars`, which may be null.
     CChannelSetupDlg(core::SettingOperations& operations, framework::ControlBars* bars,
                      QWidget* parent = nullptr);
-
-    int m_channel = 0;  // 1..22
-    int m_position = 0; // -100..100
-    float m_offset = 0; // -100000..100000
-    int m_coupling = -1;
-    int m_mode = -1;
-    int m_vdivIndex = 0;
-    int m_probeIndex = 0;
 
 protected:
     void Opening() override;

@@ -19,23 +19,12 @@ bool QtSetupDialogRunner::RunChannelSetup(core::ChannelSetupValues& values) {
     if (messages_ != nullptr) {
         dialog.SetMessagePresenter(*messages_);
     }
-    dialog.m_channel = values.m_channel;
-    dialog.m_position = values.m_position;
-    dialog.m_offset = values.m_offset;
-    dialog.m_coupling = values.m_coupling;
-    dialog.m_mode = values.m_mode;
-    dialog.m_vdivIndex = values.m_vdivIndex;
-    dialog.m_probeIndex = values.m_probeIndex;
+    // The dialog's members are the values themselves: in and out in one copy each.
+    static_cast<core::ChannelSetupValues&>(dialog) = values;
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    values.m_channel = dialog.m_channel;
-    values.m_position = dialog.m_position;
-    values.m_offset = dialog.m_offset;
-    values.m_coupling = dialog.m_coupling;
-    values.m_mode = dialog.m_mode;
-    values.m_vdivIndex = dialog.m_vdivIndex;
-    values.m_probeIndex = dialog.m_probeIndex;
+    values = dialog;
     return true;
 }
 
@@ -44,27 +33,12 @@ bool QtSetupDialogRunner::RunSweepSetup(core::SweepSetupValues& values) {
     if (messages_ != nullptr) {
         dialog.SetMessagePresenter(*messages_);
     }
-    dialog.m_recordLength = values.m_recordLength;
-    dialog.m_triggerLevel = values.m_triggerLevel;
-    dialog.m_delay = values.m_delay;
-    dialog.m_holdTime = values.m_holdTime;
-    dialog.m_erase = values.m_erase;
-    dialog.m_location = values.m_location;
-    dialog.m_triggerSource = values.m_triggerSource;
-    dialog.m_triggerMode = values.m_triggerMode;
-    dialog.m_rateIndex = values.m_rateIndex;
+    // As above: the dialog's members are the values.
+    static_cast<core::SweepSetupValues&>(dialog) = values;
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
-    values.m_recordLength = dialog.m_recordLength;
-    values.m_triggerLevel = dialog.m_triggerLevel;
-    values.m_delay = dialog.m_delay;
-    values.m_holdTime = dialog.m_holdTime;
-    values.m_erase = dialog.m_erase;
-    values.m_location = dialog.m_location;
-    values.m_triggerSource = dialog.m_triggerSource;
-    values.m_triggerMode = dialog.m_triggerMode;
-    values.m_rateIndex = dialog.m_rateIndex;
+    values = dialog;
     return true;
 }
 

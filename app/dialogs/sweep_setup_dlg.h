@@ -1,12 +1,11 @@
 #pragma once
 // The Sweep Setup dialog: rate, record length, trigger, delay, hold time, ERASE and display
-// location. The setup command fills the members before and applies them after OK. Run/Pause
-// and Single Sweep act at once while the dialog stays open; the location buttons move only the
-// dialog's own location value.
+// location. Its members are the core's SweepSetupValues, which the setup command fills before
+// and applies after OK. Run/Pause and Single Sweep act at once while the dialog stays open; the
+// location buttons move only the dialog's own location value.
 
+#include "core/setup_dialogs.h"
 #include "framework/dialogs/template_dialog.h"
-
-#include <cstdint>
 
 namespace core {
 class AcquisitionCycle;
@@ -16,7 +15,7 @@ struct ProgramState;
 
 namespace app {
 
-class CSweepSetupDlg : public framework::dialogs::TemplateDialog {
+class CSweepSetupDlg : public framework::dialogs::TemplateDialog, public core::SweepSetupValues {
 public:
     static constexpr int kRateList = 101;
     static constexpr int kTriggerLevelEdit = 110;
@@ -38,16 +37,6 @@ public:
     // runs the run-state commands.
     CSweepSetupDlg(core::ProgramState& state, core::SettingOperations& operations,
                    core::AcquisitionCycle& cycle, QWidget* parent = nullptr);
-
-    int m_recordLength = 0;  // 500..32767
-    int m_triggerLevel = 0;  // -100..100
-    float m_delay = 0;       // 0..13.1
-    unsigned m_holdTime = 0; // 0..65530
-    int m_erase = 0;
-    int m_location = 0; // -320..320
-    int16_t m_triggerSource = 0;
-    int16_t m_triggerMode = 0;
-    int16_t m_rateIndex = 0;
 
 protected:
     void Opening() override;

@@ -60,7 +60,7 @@ struct BlockDriver {
 };
 
 void RunSteps(benchmark::State& state, bool logging) {
-    loggingtest::TempDir dir;
+    testsupport::TempDir dir;
     const core::DriverApi api = BlockDriver::Api();
     core::ProgramState program;
     core::CQuivexDoc live(program);
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    loggingbench::RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double on = reporter.At("BM_StepLoggingOn");
     const double off = reporter.At("BM_StepLoggingOff");

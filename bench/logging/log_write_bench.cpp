@@ -21,7 +21,7 @@ constexpr int32_t kRecordLength = 16384;
 // The largest record at the fastest rate, 1 V/div with a X10 probe and an offset: values of
 // every sign and width the digitiser's 8-bit counts give.
 struct Fixture {
-    loggingtest::TempDir dir;
+    testsupport::TempDir dir;
     loggingtest::LiveDocument live;
 
     Fixture() {
@@ -111,8 +111,8 @@ bool SameBytes() {
     if (writer.WriteRecord() != logging::LogWriteResult::kWritten) {
         return false;
     }
-    const std::string ours = loggingtest::ReadFile(f.dir / "writer.txt");
-    const std::string reference = loggingtest::ReadFile(f.dir / "printf.txt");
+    const std::string ours = testsupport::ReadFile(f.dir / "writer.txt");
+    const std::string reference = testsupport::ReadFile(f.dir / "printf.txt");
     std::printf("record: %zu bytes, %s the fprintf loop's\n", ours.size(),
                 ours == reference ? "byte-identical to" : "DIFFERENT FROM");
     return ours == reference;
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     if (!SameBytes()) {
         return 1;
     }
-    loggingbench::RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double reference = reporter.At("BM_FprintfLoop");
     const double ours = reporter.At("BM_LogWriter");

@@ -5,14 +5,13 @@
 // from the medians when run with --benchmark_repetitions.
 
 #include "fft.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <fftw3.h>
-#include <map>
 #include <random>
-#include <string>
 
 namespace {
 
@@ -113,53 +112,28 @@ BENCHMARK(BM_Ours)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_OursPortable)->RangeMultiplier(2)->Range(256, 8192);
 BENCHMARK(BM_Fftw)->RangeMultiplier(2)->Range(256, 8192);
 
-// Keeps the time per iteration of every run, by benchmark name, for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-            } else if (run.aggregate_name == "median") {
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const {
-        std::printf("\nSpeed relative to FFTW (FFTW time / our time; goal >= 0.5 for N >= 1024)\n");
-        std::printf("%6s %10s %10s %10s %10s %14s %14s\n", "N", "ours ns", "portable", "fftw ns",
-                    "copy ns", "ratio", "ratio w/o copy");
-        for (int n = 256; n <= 8192; n *= 2) {
-            const double ours = at("BM_Ours", n);
-            const double portable = at("BM_OursPortable", n);
-            const double fftw = at("BM_Fftw", n);
-            const double copy = at("BM_Copy", n);
-            if (ours <= 0 || fftw <= 0) {
-                continue;
-            }
-            std::printf("%6d %10.1f %10.1f %10.1f %10.1f %14.2f %14.2f\n", n, ours, portable, fftw,
-                        copy, fftw / ours, (fftw - copy) / (ours - copy));
-        }
-    }
-
-private:
-    double at(const char* benchmark, int n) const {
+// The ratio table, from the times `reporter` kept.
+void PrintRatios(const benchsupport::RatioReporter& reporter) {
+    const auto at = [&reporter](const char* benchmark, int n) {
         char name[64];
         std::snprintf(name, sizeof name, "%s/%d", benchmark, n);
-        if (const auto it = medians.find(name); it != medians.end()) {
-            return it->second;
+        return reporter.At(name);
+    };
+    std::printf("\nSpeed relative to FFTW (FFTW time / our time; goal >= 0.5 for N >= 1024)\n");
+    std::printf("%6s %10s %10s %10s %10s %14s %14s\n", "N", "ours ns", "portable", "fftw ns",
+                "copy ns", "ratio", "ratio w/o copy");
+    for (int n = 256; n <= 8192; n *= 2) {
+        const double ours = at("BM_Ours", n);
+        const double portable = at("BM_OursPortable", n);
+        const double fftw = at("BM_Fftw", n);
+        const double copy = at("BM_Copy", n);
+        if (ours <= 0 || fftw <= 0) {
+            continue;
         }
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
+        std::printf("%6d %10.1f %10.1f %10.1f %10.1f %14.2f %14.2f\n", n, ours, portable, fftw,
+                    copy, fftw / ours, (fftw - copy) / (ours - copy));
     }
-    std::map<std::string, double> times;   // last repetition
-    std::map<std::string, double> medians; // with --benchmark_repetitions
-};
+}
 
 } // namespace
 
@@ -168,9 +142,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -76,7 +76,7 @@ TEST(ConfigurationCommandsTest, SaveThenOpenRestoresAllValuesAndSendsThemAgain) 
     t.prompt.answers = {path, path};
 
     ASSERT_TRUE(t.commands.OnSaveCfgAs());
-    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(path)), kCustomValues);
+    EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(path)), kCustomValues);
     t.rig.driver.calls.clear();
     t.rig.view.hints.clear();
 
@@ -143,7 +143,7 @@ TEST(ConfigurationCommandsTest, CancelledPromptsChangeNothing) {
     EXPECT_TRUE(t.windows.log.empty());
     EXPECT_EQ(t.rig.live.get(), live);
     EXPECT_EQ(t.rig.state.configFileName, name);
-    EXPECT_TRUE(t.dir.Entries().empty());
+    EXPECT_TRUE(t.dir.Names().empty());
     EXPECT_TRUE(t.rig.driver.calls.empty());
 }
 
@@ -151,7 +151,7 @@ TEST(ConfigurationCommandsTest, SaveAsMakesTheNewFileTheTargetOfSave) {
     ConfigRig t;
     const std::string first = t.rig.state.configFileName;
     ASSERT_TRUE(t.commands.OnSaveCfg());
-    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(first)), kFreshValues);
+    EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(first)), kFreshValues);
 
     t.prompt.answers = {t.dir / "other.cfg"};
     ASSERT_TRUE(t.commands.OnSaveCfgAs());
@@ -159,9 +159,9 @@ TEST(ConfigurationCommandsTest, SaveAsMakesTheNewFileTheTargetOfSave) {
 
     t.rig.ops.SetRate(t.rig.live->sweep, 3);
     ASSERT_TRUE(t.commands.OnSaveCfg());
-    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(t.dir / "other.cfg"))[0], "3");
-    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(first)), kFreshValues);
-    EXPECT_EQ(t.dir.Entries(), (std::set<std::string>{"oscope.cfg", "other.cfg"}));
+    EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(t.dir / "other.cfg"))[0], "3");
+    EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(first)), kFreshValues);
+    EXPECT_EQ(t.dir.Names(), (std::set<std::string>{"oscope.cfg", "other.cfg"}));
 }
 
 TEST(ConfigurationCommandsTest, SaveCommandsWithoutALiveDocumentDoNothing) {
@@ -176,7 +176,7 @@ TEST(ConfigurationCommandsTest, SaveCommandsWithoutALiveDocumentDoNothing) {
     EXPECT_FALSE(t.commands.file().SaveConfiguration(t.dir / "third.cfg"));
     EXPECT_TRUE(t.prompt.requests.empty());
     EXPECT_EQ(t.rig.state.configFileName, name);
-    EXPECT_TRUE(t.dir.Entries().empty());
+    EXPECT_TRUE(t.dir.Names().empty());
 }
 
 } // namespace

@@ -14,7 +14,7 @@ using configtest::ConfigRig;
 TEST(ConfigurationFormatTest, FreshLiveDocumentSavesAsThirtyOneCrLfLines) {
     ConfigRig t;
     ASSERT_TRUE(t.commands.file().SaveConfiguration(t.dir / "fresh.cfg"));
-    EXPECT_EQ(configtest::ReadBytes(t.dir / "fresh.cfg"),
+    EXPECT_EQ(testsupport::ReadFile(t.dir / "fresh.cfg"),
               "12\r\n500\r\n200000\r\n0\r\n0\r\n0\r\n0\r\n0\r\n30\r\n0\r\n1\r\n"
               "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n"
               "1\r\n0\r\n0\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n0\r\n");

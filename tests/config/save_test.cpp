@@ -32,10 +32,10 @@ TEST(SaveConfigurationTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
 
         EXPECT_FALSE(t.commands.file().SaveConfiguration(target));
         EXPECT_EQ(t.rig.state.configFileName, target);
-        EXPECT_EQ(t.dir.Entries(), (std::set<std::string>{"folder", "pipe", "setup.cfg"}));
+        EXPECT_EQ(t.dir.Names(), (std::set<std::string>{"folder", "pipe", "setup.cfg"}));
         EXPECT_TRUE(std::filesystem::is_empty(t.dir.path() / "folder"));
         EXPECT_TRUE(std::filesystem::is_fifo(t.dir.path() / "pipe"));
-        EXPECT_EQ(configtest::ReadBytes(t.dir / "setup.cfg"), kOldContents);
+        EXPECT_EQ(testsupport::ReadFile(t.dir / "setup.cfg"), kOldContents);
     }
 }
 
@@ -56,8 +56,8 @@ TEST(SaveConfigurationTest, AWriteThatFailsPartWayLeavesTheOldFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(configtest::ReadBytes(path), kOldContents);
-    EXPECT_EQ(t.dir.Entries(), std::set<std::string>{"setup.cfg"});
+    EXPECT_EQ(testsupport::ReadFile(path), kOldContents);
+    EXPECT_EQ(t.dir.Names(), std::set<std::string>{"setup.cfg"});
 }
 
 TEST(SaveConfigurationTest, ReplacingKeepsPermissionsAndFollowsLinks) {
@@ -69,7 +69,7 @@ TEST(SaveConfigurationTest, ReplacingKeepsPermissionsAndFollowsLinks) {
 
     ASSERT_TRUE(t.commands.file().SaveConfiguration(t.dir / "link.cfg"));
     EXPECT_TRUE(std::filesystem::is_symlink(t.dir / "link.cfg"));
-    EXPECT_EQ(configtest::SplitLines(configtest::ReadBytes(real)), configtest::kFreshValues);
+    EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(real)), configtest::kFreshValues);
     struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -80,7 +80,7 @@ TEST(SaveConfigurationTest, ReplacingKeepsPermissionsAndFollowsLinks) {
     ASSERT_TRUE(created);
     ASSERT_EQ(::stat((t.dir / "new.cfg").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
-    EXPECT_EQ(t.dir.Entries(), (std::set<std::string>{"link.cfg", "new.cfg", "real.cfg"}));
+    EXPECT_EQ(t.dir.Names(), (std::set<std::string>{"link.cfg", "new.cfg", "real.cfg"}));
 }
 
 TEST(SaveConfigurationTest, ARelativeNameIsWrittenInTheWorkingDirectory) {
@@ -90,8 +90,8 @@ TEST(SaveConfigurationTest, ARelativeNameIsWrittenInTheWorkingDirectory) {
     const bool saved = framework::ReplaceFileContents("oscope.cfg", "12\r\n");
     std::filesystem::current_path(previous);
     ASSERT_TRUE(saved);
-    EXPECT_EQ(configtest::ReadBytes(t.dir / "oscope.cfg"), "12\r\n");
-    EXPECT_EQ(t.dir.Entries(), std::set<std::string>{"oscope.cfg"});
+    EXPECT_EQ(testsupport::ReadFile(t.dir / "oscope.cfg"), "12\r\n");
+    EXPECT_EQ(t.dir.Names(), std::set<std::string>{"oscope.cfg"});
 }
 
 } // namespace

@@ -2,21 +2,15 @@
 // acquisition step measures it and logs it, and the file read back holds what the document
 // and the measurements say.
 
-#include "core/acquisition_cycle.h"
-#include "core/program_state.h"
-#include "core/quivex_doc.h"
-#include "core/real_driver.h"
-#include "core/setting_operations.h"
 #include "logging/log_writer.h"
+#include "support/emulated_digitiser.h"
 #include "support/temp_dir.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -42,44 +36,18 @@ std::string Fixed(float v) {
 }
 
 TEST(LoggingEndToEnd, LogsAMeasuredSineFromTheEmulator) {
-    unsetenv("QVAPORT_DEVICE");
-    setenv("QVAPORT_EMULATOR", "ch1=sine:50:10,ch2=dc:0", 1);
-    loggingtest::TempDir dir;
-    const core::DriverApi api = core::realDriver();
-    core::ProgramState state;
-    core::CQuivexDoc live(state);
-    ASSERT_TRUE(live.OnNewDocument());
-    state.activeDocument = &live;
-    state.deviceInfo = api.qvaconfig(state.portIndex);
-    ASSERT_NE(state.deviceInfo, nullptr);
-    api.startqva(state.portIndex);
-
-    core::SettingOperations ops(state, api, nullptr);
-    ops.ApplySweepSettings(live.sweep);
-    for (int i = 0; i < 2; ++i) {
-        live.channels[i].channel = static_cast<int16_t>(i);
-        ops.ApplyChannelSettings(live.channels[i]);
-    }
-    // 2 ms/div (40 us per sample) and 2000 samples: four periods of 50 Hz; 10 V amplitude at
-    // 5 V/div stays inside the converter.
-    ops.SetRate(live.sweep, 14);
-    ops.SetRecordLength(live.sweep, 2000);
-    ops.SetVdiv(live.channels[0], 1);
+    testsupport::TempDir dir;
+    coretest::EmulatedDigitiser digitiser;
+    ASSERT_NO_FATAL_FAILURE(digitiser.Open());
+    digitiser.Start();
+    core::ProgramState& state = digitiser.state;
+    const core::CQuivexDoc& live = digitiser.live;
 
     logging::LogWriter writer(state);
     writer.logFileName = dir / "log00000";
     writer.loggingOn = 1;
-    core::AcquisitionCycle cycle(state, api, &writer);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int completed = 0;
-    while (completed < 2 && std::chrono::steady_clock::now() < deadline) {
-        cycle.AcquisitionStep();
-        if (state.sweepComplete != 0) {
-            ++completed; // the second sweep is the first one armed with all settings in place
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(55));
-    }
-    api.endqva();
+    core::AcquisitionCycle cycle(state, digitiser.api, &writer);
+    const int completed = digitiser.CompleteTwoSweeps(cycle);
     ASSERT_EQ(completed, 2) << "no sweep completed within 20 s";
 
     // Both sweeps were logged, the second to the next name.
@@ -92,7 +60,7 @@ TEST(LoggingEndToEnd, LogsAMeasuredSineFromTheEmulator) {
     EXPECT_NEAR(m.frequency, 50.0f, 50.0f * 40e-6f / 0.02f);
     EXPECT_NEAR(m.vrms, 10.0f / std::sqrt(2.0f), voltsPerCount);
 
-    const std::vector<std::string> lines = Lines(loggingtest::ReadFile(writer.logFileName));
+    const std::vector<std::string> lines = Lines(testsupport::ReadFile(writer.logFileName));
     ASSERT_EQ(lines.size(), 18u + 2000u);
     EXPECT_EQ(lines[0].substr(0, 43), "SWP0,   2,   2000,      40000,   0.000000, ");
     EXPECT_EQ(lines[0].substr(43, 8), live.timeText);

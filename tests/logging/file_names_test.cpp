@@ -10,7 +10,7 @@
 
 namespace {
 
-using loggingtest::TempDir;
+using testsupport::TempDir;
 
 struct NameCase {
     std::string name;

@@ -3,9 +3,9 @@
 
 #include "core/acquisition_cycle.h"
 #include "framework/file_prompt.h"
+#include "framework/replace_file.h"
 #include "logging/log_record.h"
 #include "logging/log_writer.h"
-#include "framework/replace_file.h"
 #include "support/documents.h"
 #include "support/rig.h"
 #include "support/temp_dir.h"
@@ -20,8 +20,8 @@
 namespace {
 
 using logging::LogWriteResult;
-using loggingtest::ReadFile;
-using loggingtest::TempDir;
+using testsupport::ReadFile;
+using testsupport::TempDir;
 
 class ScriptedPrompt : public framework::FilePrompt {
 public:

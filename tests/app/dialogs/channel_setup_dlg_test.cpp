@@ -1,7 +1,5 @@
 #include "app/dialogs/channel_setup_dlg.h"
-#include "layout_check.h"
-#include "recording_messages.h"
-#include "support/rig.h"
+#include "setup_dialog_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -12,13 +10,9 @@ using dialogstest::Entries;
 
 namespace {
 // A rig and a dialog over it, filled as the setup command fills it for channel 2.
-struct Fixture {
-    coretest::Rig rig;
-    dialogstest::RecordingMessages messages;
-    CChannelSetupDlg dialog{rig.ops, &rig.bars};
-
-    Fixture() {
-        dialog.SetMessagePresenter(messages);
+struct Fixture : dialogstest::SetupDialogFixture<CChannelSetupDlg> {
+    Fixture()
+        : SetupDialogFixture([](coretest::Rig& r) { return CChannelSetupDlg(r.ops, &r.bars); }) {
         dialog.m_channel = 2;
         dialog.m_position = -20;
         dialog.m_offset = 1.5f;
@@ -34,12 +28,8 @@ class ChannelSetupDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void layout_data() {
-        dialogstest::LayoutColumns();
-        auto row = [](const char* name, int id, const char* text, QRect units) {
-            QTest::newRow(name) << id << QString(text) << units;
-        };
-        row("OK", 1, "OK", {130, 6, 50, 14});
-        row("Cancel", 2, "Cancel", {130, 23, 50, 14});
+        dialogstest::SetupLayoutStart();
+        const auto row = dialogstest::LayoutRow;
         row("Channel Select", -1, "Channel Select", {4, 4, 50, 8});
         row("channel edit", 117, "", {8, 16, 40, 13});
         row("Vert. Sensitivity", -1, "Vert. Sensitivity", {73, 4, 50, 8});
@@ -139,9 +129,7 @@ private slots:
     }
 
     void validation_data() {
-        QTest::addColumn<int>("edit");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("message"); // empty: accepted
+        dialogstest::ValidationColumns();
         const QString offsetRange = "Please enter a number between -100000 and 100000.";
         const QString positionRange = "Please enter an integer between -100 and 100.";
         QTest::newRow("offset at the limit") << 111 << "100000"
@@ -172,16 +160,7 @@ private slots:
         f.dialog.accept();
         // The list selections are read before the checks and stay either way.
         QCOMPARE(f.dialog.m_probeIndex, 4);
-        if (message.isEmpty()) {
-            QVERIFY(f.messages.shown.isEmpty());
-            QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-            return;
-        }
-        QCOMPARE(f.messages.shown, QStringList{message});
-        QVERIFY(f.dialog.isVisible());
-        QCOMPARE(f.dialog.focusWidget(), f.dialog.Control(edit));
-        QCOMPARE(f.dialog.Edit(edit)->selectedText(), text);
-        f.dialog.reject();
+        f.CheckValidation(edit, text, message);
     }
 
     void cancelRefreshesTheBarRateLabelsAndKeepsTheMembers() {

@@ -1,7 +1,5 @@
 #include "app/dialogs/sweep_setup_dlg.h"
-#include "layout_check.h"
-#include "recording_messages.h"
-#include "support/rig.h"
+#include "setup_dialog_fixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -11,13 +9,10 @@ using dialogstest::Entries;
 
 namespace {
 // A rig and a dialog over it, filled as the setup command fills it.
-struct Fixture {
-    coretest::Rig rig;
-    dialogstest::RecordingMessages messages;
-    CSweepSetupDlg dialog{rig.state, rig.ops, rig.cycle};
-
-    Fixture() {
-        dialog.SetMessagePresenter(messages);
+struct Fixture : dialogstest::SetupDialogFixture<CSweepSetupDlg> {
+    Fixture()
+        : SetupDialogFixture(
+              [](coretest::Rig& r) { return CSweepSetupDlg(r.state, r.ops, r.cycle); }) {
         dialog.m_recordLength = 500;
         dialog.m_triggerLevel = 10;
         dialog.m_delay = 0.25f;
@@ -35,12 +30,8 @@ class SweepSetupDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void layout_data() {
-        dialogstest::LayoutColumns();
-        auto row = [](const char* name, int id, const char* text, QRect units) {
-            QTest::newRow(name) << id << QString(text) << units;
-        };
-        row("OK", 1, "OK", {130, 6, 50, 14});
-        row("Cancel", 2, "Cancel", {130, 23, 50, 14});
+        dialogstest::SetupLayoutStart();
+        const auto row = dialogstest::LayoutRow;
         row("Sweep Rate", -1, "Sweep Rate", {6, 5, 41, 8});
         row("rate list", 101, "", {3, 18, 67, 225});
         row("Sweep Size", -1, "Sweep Size", {84, 6, 38, 8});
@@ -127,9 +118,7 @@ private slots:
     }
 
     void validation_data() {
-        QTest::addColumn<int>("edit");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("message"); // empty: accepted
+        dialogstest::ValidationColumns();
         const QString size = "Please enter an integer between 500 and 32767.";
         const QString level = "Please enter an integer between -100 and 100.";
         const QString delay = "Please enter a number between 0 and 13.1.";
@@ -169,16 +158,7 @@ private slots:
         f.dialog.Edit(edit)->setText(text);
         f.dialog.accept();
         QCOMPARE(f.dialog.m_triggerMode, int16_t{0}); // read before the checks
-        if (message.isEmpty()) {
-            QVERIFY(f.messages.shown.isEmpty());
-            QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
-            return;
-        }
-        QCOMPARE(f.messages.shown, QStringList{message});
-        QVERIFY(f.dialog.isVisible());
-        QCOMPARE(f.dialog.focusWidget(), f.dialog.Control(edit));
-        QCOMPARE(f.dialog.Edit(edit)->selectedText(), text);
-        f.dialog.reject();
+        f.CheckValidation(edit, text, message);
     }
 
     void locationButtons_data() {

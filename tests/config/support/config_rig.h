@@ -6,58 +6,15 @@
 #include "config/configuration_commands.h"
 #include "config/configuration_text.h"
 #include "support/rig.h"
+#include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace configtest {
-
-// A directory of its own under the system's temporary directory, removed with everything in
-// it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quivex-cfg-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-    // The names in the directory, to see that nothing was left behind.
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -121,7 +78,7 @@ private:
 };
 
 struct ConfigRig {
-    TempDir dir;
+    testsupport::TempDir dir;
     coretest::Rig rig;
     ScriptedPrompt prompt;
     ReplacingWindows windows{rig};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace loggingbench {
+namespace benchsupport {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -35,8 +35,8 @@ public:
     }
 
 private:
-    std::map<std::string, double> times_;
-    std::map<std::string, double> medians_;
+    std::map<std::string, double> times_;   // last repetition
+    std::map<std::string, double> medians_; // with --benchmark_repetitions
 };
 
-} // namespace loggingbench
+} // namespace benchsupport

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under the system's temporary directory, removed with all its contents.
+// A fresh directory under the system's temporary directory, removed with all its contents at
+// the end of the test, and the whole contents of a file, for the tests that write real files.
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,13 +10,13 @@
 #include <stdexcept>
 #include <string>
 
-namespace loggingtest {
+namespace testsupport {
 
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quivex-log-XXXXXX");
-        if (mkdtemp(pattern.data()) == nullptr) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quivex-test-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
         path_ = pattern;
@@ -27,13 +28,14 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::filesystem::path& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
     void Touch(const std::string& name, const std::string& contents = "") const {
         std::ofstream(*this / name, std::ios::binary) << contents;
     }
-    // Every entry's name, hidden ones included.
+    // Every entry's name, hidden ones included, to see what was written and that nothing was
+    // left behind.
     std::set<std::string> Names() const {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(path_)) {
@@ -43,7 +45,7 @@ public:
     }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 inline std::string ReadFile(const std::string& path) {
@@ -51,4 +53,4 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace loggingtest
+} // namespace testsupport
