@@ -1,44 +1,46 @@
 #include "app/device_parameters.h"
 
+#include <iterator>
+
 namespace app {
 
+namespace {
+
+struct DeviceRow {
+    int devType;
+    core::SampleToRowFn sampleToRow;
+    int16_t family;
+    int32_t fullScaleCounts;
+    int16_t twoChannelFactor;
+    bool deviceLabels; // the bars show the device's own labels
+};
+
+constexpr DeviceRow kDevices[] = {
+    {1, core::SampleToRowType1, 0, 256, 1, false},
+    {200, core::SampleToRowType200, 200, 4096, 1, true},
+    {212, core::SampleToRowType212, 212, 4096, 2, true},
+    {216, core::SampleToRowType216, 216, 65536, 2, true},
+};
+
+} // namespace
+
 bool SetDeviceParameters(core::ProgramState& state, int dev_type) {
-    switch (dev_type) {
-    case 1:
-        state.SampleToRow = core::SampleToRowType1;
-        state.deviceFamily = 0;
-        state.deviceType = 1;
-        state.fullScaleCounts = 256;
-        state.twoChannelFactor = 1;
-        return false;
-    case 200:
-        state.SampleToRow = core::SampleToRowType200;
-        state.deviceFamily = 200;
-        state.deviceType = 200;
-        state.fullScaleCounts = 4096;
-        state.twoChannelFactor = 1;
-        return true;
-    case 212:
-        state.SampleToRow = core::SampleToRowType212;
-        state.deviceFamily = 212;
-        state.deviceType = 212;
-        state.fullScaleCounts = 4096;
-        state.twoChannelFactor = 2;
-        return true;
-    case 216:
-        state.SampleToRow = core::SampleToRowType216;
-        state.deviceFamily = 216;
-        state.deviceType = 216;
-        state.fullScaleCounts = 65536;
-        state.twoChannelFactor = 2;
-        return true;
-    default:
-        // An unknown type (-1 for a port without an address) keeps the type-1 values.
-        state.SampleToRow = core::SampleToRowType1;
-        state.deviceFamily = 0;
-        state.twoChannelFactor = 1;
-        return true;
+    for (const DeviceRow& row : kDevices) {
+        if (row.devType == dev_type) {
+            state.SampleToRow = row.sampleToRow;
+            state.deviceFamily = row.family;
+            state.deviceType = row.devType;
+            state.fullScaleCounts = row.fullScaleCounts;
+            state.twoChannelFactor = row.twoChannelFactor;
+            return row.deviceLabels;
+        }
     }
+    // An unknown type (-1 for a port without an address) keeps the type-1 conversion and
+    // leaves the type and full-scale counts as they were.
+    state.SampleToRow = core::SampleToRowType1;
+    state.deviceFamily = 0;
+    state.twoChannelFactor = 1;
+    return true;
 }
 
 } // namespace app

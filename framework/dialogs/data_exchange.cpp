@@ -51,33 +51,14 @@ DataExchange::DataExchange(ControlFinder find) : find_(std::move(find)) {}
 
 DataExchange::~DataExchange() = default;
 
-void DataExchange::BindInteger(int editId, int& member, int min, int max) {
+// Integer fields are parsed as a wide signed value, so that "-1" in an unsigned field is out
+// of range instead of wrapping to a large one.
+template <typename T> void DataExchange::BindWhole(int editId, T& member, T min, T max) {
     auto binding = std::make_unique<Binding>();
     binding->controlId = editId;
     binding->load = [this, editId, &member] {
         SetEditText(find_(editId), QString::number(member));
     };
-    binding->save = [this, editId, &member, min, max]() -> std::optional<QString> {
-        const std::optional<long long> value = ParseInteger(EditText(find_(editId)));
-        if (!value) {
-            return IntegerMessage();
-        }
-        if (*value < min || *value > max) {
-            return IntegerRangeMessage(min, max);
-        }
-        member = static_cast<int>(*value);
-        return std::nullopt;
-    };
-    bindings_.push_back(std::move(binding));
-}
-
-void DataExchange::BindUnsigned(int editId, unsigned& member, unsigned min, unsigned max) {
-    auto binding = std::make_unique<Binding>();
-    binding->controlId = editId;
-    binding->load = [this, editId, &member] {
-        SetEditText(find_(editId), QString::number(member));
-    };
-    // Parsed as a signed value so that "-1" is out of range instead of wrapping to a large one.
     binding->save = [this, editId, &member, min, max]() -> std::optional<QString> {
         const std::optional<long long> value = ParseInteger(EditText(find_(editId)));
         if (!value) {
@@ -86,10 +67,18 @@ void DataExchange::BindUnsigned(int editId, unsigned& member, unsigned min, unsi
         if (*value < static_cast<long long>(min) || *value > static_cast<long long>(max)) {
             return IntegerRangeMessage(min, max);
         }
-        member = static_cast<unsigned>(*value);
+        member = static_cast<T>(*value);
         return std::nullopt;
     };
     bindings_.push_back(std::move(binding));
+}
+
+void DataExchange::BindInteger(int editId, int& member, int min, int max) {
+    BindWhole(editId, member, min, max);
+}
+
+void DataExchange::BindUnsigned(int editId, unsigned& member, unsigned min, unsigned max) {
+    BindWhole(editId, member, min, max);
 }
 
 void DataExchange::BindNumber(int editId, float& member, float min, float max) {

@@ -43,6 +43,7 @@ public:
     std::optional<Failure> Save() const;
 
 private:
+    template <typename T> void BindWhole(int editId, T& member, T min, T max);
     struct Binding;
     ControlFinder find_;
     std::vector<std::unique_ptr<Binding>> bindings_;
