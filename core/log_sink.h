@@ -1,6 +1,8 @@
 #pragma once
-// How the acquisition cycle hands a completed sweep to the log writer, without the core
-// depending on the logging code.
+// How the acquisition cycle hands a completed sweep to the log writer, and the views learn
+// the logging state, without the core depending on the logging code.
+
+#include <string_view>
 
 namespace core {
 
@@ -9,6 +11,9 @@ public:
     virtual ~LogSink() = default;
     // The logging switch.
     virtual bool LoggingOn() const = 0;
+    // The name of the last file written, or the name the user chose; the readout panel shows
+    // it while logging is on.
+    virtual std::string_view LogFileName() const = 0;
     // Writes one record of the live document's completed, measured sweep.
     virtual void WriteLogRecord() = 0;
 };

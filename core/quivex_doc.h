@@ -42,8 +42,8 @@ public:
     // caller discards it and nothing else has changed.
     bool OnOpenDocument(const std::string& path, LogDocumentReader& reader);
 
-    // (Re)allocates both sample arrays with `count` zero samples each; the log reader sizes
-    // them to its file. Ends the process with exit code -1 if they cannot be allocated.
+    // (Re)allocates both sample arrays with `count` zero samples each (tests size them to
+    // their fixtures). Ends the process with exit code -1 if they cannot be allocated.
     void AllocateSampleBuffers(std::size_t count);
 
     std::array<std::vector<int16_t>, 2> sampleBuffers;

@@ -39,6 +39,7 @@ public:
     int16_t loggingOn = 0;
 
     bool LoggingOn() const override { return loggingOn != 0; }
+    std::string_view LogFileName() const override { return logFileName; }
 
     // Writes one record of the live document to the next file name. Failures are silent to
     // the user: logging stays as it is and the next sweep tries again.

@@ -5,6 +5,7 @@
 
 #include "logging/log_record.h"
 #include "logging/log_writer.h"
+#include "largest_record.h"
 #include "ratio_reporter.h"
 #include "support/documents.h"
 #include "support/printf_record.h"
@@ -12,39 +13,18 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <random>
 
 namespace {
 
-constexpr int32_t kRecordLength = 16384;
+using loggingbench::kRecordLength;
 
-// The largest record at the fastest rate, 1 V/div with a X10 probe and an offset: values of
-// every sign and width the digitiser's 8-bit counts give.
+// The largest record (largest_record.h).
 struct Fixture {
     testsupport::TempDir dir;
     loggingtest::LiveDocument live;
 
     Fixture() {
-        live->sweep.recordLength = kRecordLength;
-        live->sweep.rateIndex = 19;
-        live->sweep.sampleIntervalNs = 1000;
-        live->sweep.delaySeconds = 0.001f;
-        for (int c = 0; c < 2; ++c) {
-            live->channels[c].vdivIndex = static_cast<int16_t>(3 + c);
-            live->channels[c].probeIndex = static_cast<int16_t>(c);
-            live->channels[c].gain = 1.0f;
-            live->channels[c].offsetVolts = c == 0 ? 0.1f : -0.05f;
-        }
-        std::mt19937 rng(1);
-        std::uniform_int_distribution<int> counts(-128, 127);
-        for (auto& buffer : live->sampleBuffers) {
-            for (int16_t& s : buffer) {
-                s = static_cast<int16_t>(counts(rng));
-            }
-        }
-        core::MeasurementPair& m = live.state.liveMeasurements;
-        m[0].vrms = 1.234567f;
-        m[1].vdb = -12.5f;
+        loggingbench::FillLargestRecord(live);
     }
 };
 

@@ -21,8 +21,10 @@ class RecordingLog : public core::LogSink {
 public:
     explicit RecordingLog(core::ProgramState& state) : state_(state) {}
     bool on = false;
+    std::string fileName = "log00000";
     std::vector<std::string> statusAtWrite; // the status text when each record was written
     bool LoggingOn() const override { return on; }
+    std::string_view LogFileName() const override { return fileName; }
     void WriteLogRecord() override { statusAtWrite.push_back(state_.statusText); }
 
 private:
