@@ -75,8 +75,10 @@ DocumentWindow* MdiMainWindow::OpenWindow(Document& document,
     }
     window->resize(size);
     emit viewCreated(view);
-    window->show();
+    // The initial update comes before the window is shown and takes the focus, so that what
+    // the view draws on gaining the focus is not thrown away by its first erase.
     view->OnInitialUpdate();
+    window->show();
     ActivateWindow(*window);
     return window;
 }

@@ -1,6 +1,5 @@
 #include "framework/qt/painter_surface.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
@@ -30,19 +29,35 @@ Qt::PenStyle ToQtStyle(PenStyle style) {
     }
     return Qt::SolidLine;
 }
-} // namespace
 
-QFont PainterSurface::StockQFont(StockFont font) {
-    QFont f = font == StockFont::Fixed ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
-                                       : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPixelSize(kFontPixelHeight);
+QFont MakeStockFont(StockFont font) {
+    const bool fixed = font == StockFont::Fixed;
+    QFont f(QString::fromLatin1(fixed ? PainterSurface::kFixedFamily
+                                      : PainterSurface::kProportionalFamily));
+    f.setStyleHint(
+        fixed ? QFont::TypeWriter : QFont::SansSerif,
+        static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    f.setFixedPitch(fixed);
+    f.setPixelSize(PainterSurface::kFontPixelHeight);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setKerning(false);
     return f;
 }
+} // namespace
 
-PainterSurface::PainterSurface(QPaintDevice& device)
-    : painter_(&device), font_(StockQFont(StockFont::Fixed)) {
+const QFont& PainterSurface::StockQFont(StockFont font) {
+    // Made once, after the application exists: a font lookup per surface would cost more than
+    // the few lines an incremental update draws. Never destroyed, so that no font outlives the
+    // application's font cache.
+    static const QFont* const fixed = new QFont(MakeStockFont(StockFont::Fixed));
+    static const QFont* const proportional = new QFont(MakeStockFont(StockFont::Proportional));
+    return font == StockFont::Fixed ? *fixed : *proportional;
+}
+
+PainterSurface::PainterSurface(QPaintDevice& device) : painter_(&device) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setFont(font_);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setFont(StockQFont(font_));
     SetPen(Pen{});
 }
 
@@ -53,17 +68,17 @@ PainterSurface::~PainterSurface() {
 }
 
 void PainterSurface::SetPen(const Pen& pen) {
+    pen_ = pen;
     QPen qpen(ToQColor(pen.color));
     qpen.setStyle(ToQtStyle(pen.style));
     qpen.setWidth(pen.width);
     qpen.setCosmetic(pen.width == 0);
     painter_.setPen(qpen);
-    penVisible_ = pen.style != PenStyle::None;
 }
 
 void PainterSurface::SetFont(StockFont font) {
-    font_ = StockQFont(font);
-    painter_.setFont(font_);
+    font_ = font;
+    painter_.setFont(StockQFont(font));
 }
 
 void PainterSurface::SetTextAlign(HAlign horizontal, VAlign vertical) {
@@ -72,6 +87,7 @@ void PainterSurface::SetTextAlign(HAlign horizontal, VAlign vertical) {
 }
 
 void PainterSurface::SetMapping(const Mapping& m) {
+    mapping_ = m;
     painter_.setWindow(m.windowOrigin.x, m.windowOrigin.y, m.windowExtent.width,
                        m.windowExtent.height);
     painter_.setViewport(m.viewportOrigin.x, m.viewportOrigin.y, m.viewportExtent.width,
@@ -80,17 +96,17 @@ void PainterSurface::SetMapping(const Mapping& m) {
 }
 
 TextMetrics PainterSurface::Metrics() const {
-    const QFontMetrics fm(font_);
+    const QFontMetrics fm(StockQFont(font_));
     return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.leading()};
 }
 
 Size PainterSurface::TextExtent(std::string_view text) const {
-    const QFontMetrics fm(font_);
+    const QFontMetrics fm(StockQFont(font_));
     return {fm.horizontalAdvance(ToQString(text)), fm.height()};
 }
 
 void PainterSurface::DrawText(Point at, std::string_view text) {
-    const QFontMetrics fm(font_);
+    const QFontMetrics fm(StockQFont(font_));
     const Rect box = AlignedTextBox(at, TextExtent(text), fm.ascent(), hAlign_, vAlign_);
     painter_.fillRect(QRect(box.left, box.top, box.Width(), box.Height()), ToQColor(background_));
     const QPen pen = painter_.pen();
@@ -100,14 +116,14 @@ void PainterSurface::DrawText(Point at, std::string_view text) {
 }
 
 void PainterSurface::LineTo(Point to) {
-    if (penVisible_) {
+    if (pen_.style != PenStyle::None) {
         painter_.drawLine(position_.x, position_.y, to.x, to.y);
     }
     position_ = to;
 }
 
 void PainterSurface::DrawRectangle(const Rect& rect) {
-    if (!penVisible_ || rect.Width() <= 0 || rect.Height() <= 0) {
+    if (pen_.style == PenStyle::None || rect.Width() <= 0 || rect.Height() <= 0) {
         return;
     }
     // A stroked QRect covers one unit more than its size; keep right and bottom exclusive.
@@ -119,6 +135,20 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
 
 void PainterSurface::FillRect(const Rect& rect, Color color) {
     painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
+}
+
+void PainterSurface::Polyline(const Point* points, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (count > 1 && pen_.style != PenStyle::None) {
+        polyline_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            polyline_[i] = QPoint(points[i].x, points[i].y);
+        }
+        painter_.drawPolyline(polyline_.data(), static_cast<int>(count));
+    }
+    position_ = points[count - 1];
 }
 
 bool RenderPng(Size size, Color background, const std::function<void(Surface&)>& draw,

@@ -5,8 +5,10 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QPaintDevice;
 
@@ -20,9 +22,17 @@ public:
     PainterSurface(const PainterSurface&) = delete;
     PainterSurface& operator=(const PainterSurface&) = delete;
 
-    // Pixel height of both stock fonts in logical units.
+    // The stock fonts are pinned to named families at one pixel size, drawn without
+    // antialiasing and with a fixed hinting preference, so that a picture is the same on
+    // every machine that has the families (Debian's fonts-dejavu-core).
     static constexpr int kFontPixelHeight = 13;
-    static QFont StockQFont(StockFont font);
+    static constexpr const char* kFixedFamily = "DejaVu Sans Mono";
+    static constexpr const char* kProportionalFamily = "DejaVu Sans";
+    static const QFont& StockQFont(StockFont font);
+
+    // False when painting could not start on the device (e.g. a printer whose file cannot be
+    // written).
+    bool IsActive() const { return painter_.isActive(); }
 
     void SetPen(const Pen& pen) override;
     void SetFont(StockFont font) override;
@@ -30,6 +40,11 @@ public:
     void SetTextColor(Color color) override { textColor_ = color; }
     void SetBackgroundColor(Color color) override { background_ = color; }
     void SetMapping(const Mapping& mapping) override;
+    Pen CurrentPen() const override { return pen_; }
+    HAlign TextHAlign() const override { return hAlign_; }
+    VAlign TextVAlign() const override { return vAlign_; }
+    Color TextColor() const override { return textColor_; }
+    Mapping CurrentMapping() const override { return mapping_; }
     TextMetrics Metrics() const override;
     Size TextExtent(std::string_view text) const override;
     void DrawText(Point at, std::string_view text) override;
@@ -37,18 +52,21 @@ public:
     void LineTo(Point to) override;
     void DrawRectangle(const Rect& rect) override;
     void FillRect(const Rect& rect, Color color) override;
+    void Polyline(const Point* points, std::size_t count) override;
 
     QPainter& painter() { return painter_; }
 
 private:
     QPainter painter_;
-    QFont font_;
-    bool penVisible_ = true;
+    StockFont font_ = StockFont::Fixed;
+    Pen pen_;
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
     Color textColor_{};
     Color background_{255, 255, 255};
+    Mapping mapping_;
     Point position_;
+    std::vector<QPoint> polyline_; // reused by Polyline
 };
 
 // Draws on a fresh image of `size` filled with `background` and saves it as a PNG file.

@@ -79,4 +79,9 @@ void RecordingSurface::FillRect(const Rect& rect, Color color) {
     drawn.push_back(std::move(p));
 }
 
+void RecordingSurface::Polyline(const Point* points, std::size_t count) {
+    ++polylines;
+    Surface::Polyline(points, count);
+}
+
 } // namespace framework

@@ -35,6 +35,7 @@ public:
     static constexpr int kDescent = 3;
 
     std::vector<DrawnPrimitive> drawn;
+    int polylines = 0; // Polyline calls; their segments are in `drawn` as lines
 
     // The primitives of one kind, in drawing order.
     std::vector<DrawnPrimitive> OfKind(DrawnPrimitive::Kind kind) const;
@@ -47,6 +48,11 @@ public:
     void SetTextColor(Color color) override { textColor_ = color; }
     void SetBackgroundColor(Color color) override { background_ = color; }
     void SetMapping(const Mapping& mapping) override { mapping_ = mapping; }
+    Pen CurrentPen() const override { return pen_; }
+    HAlign TextHAlign() const override { return hAlign_; }
+    VAlign TextVAlign() const override { return vAlign_; }
+    Color TextColor() const override { return textColor_; }
+    Mapping CurrentMapping() const override { return mapping_; }
     TextMetrics Metrics() const override;
     Size TextExtent(std::string_view text) const override;
     void DrawText(Point at, std::string_view text) override;
@@ -54,8 +60,10 @@ public:
     void LineTo(Point to) override;
     void DrawRectangle(const Rect& rect) override;
     void FillRect(const Rect& rect, Color color) override;
+    // Recorded as its segments, one line each, so that every point shows.
+    void Polyline(const Point* points, std::size_t count) override;
 
-    const Pen& CurrentPen() const { return pen_; }
+    StockFont CurrentFont() const { return font_; }
     Point CurrentPosition() const { return position_; }
 
 private:

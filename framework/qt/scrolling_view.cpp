@@ -89,6 +89,10 @@ void ScrollingView::ScrollTo(Point position) {
     vertical_->setValue(position.y);
 }
 
+QWidget& ScrollingView::CanvasWidget() const {
+    return *canvas_;
+}
+
 std::unique_ptr<Surface> ScrollingView::WindowSurface() {
     return std::make_unique<WindowImageSurface>(image_, *canvas_, ScrollPosition());
 }

@@ -36,6 +36,9 @@ public:
     Point ScrollPosition() const;
     void ScrollTo(Point position);
     const QImage& WindowImage() const { return image_; }
+    // The widget that shows the window image and receives the mouse; its coordinates are the
+    // client coordinates of the view.
+    QWidget& CanvasWidget() const;
     QSize sizeHint() const override;
 
 protected:

@@ -3,9 +3,12 @@
 // and answer from a script.
 
 #include "framework/file_prompt.h"
+#include "framework/qt/print_service.h"
+#include "framework/qt/recording_surface.h"
 #include "framework/qt/services.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +55,56 @@ public:
     bool ShowHelp(const std::string& path) override {
         opened.push_back(path);
         return true;
+    }
+};
+
+// Prints and previews on recording surfaces of a page of the given size and resolution.
+class ScriptedPrintService : public PrintService {
+public:
+    bool acceptDialog = true;  // the print dialog's answer
+    bool printerStarts = true; // false: PrintPages fails before drawing anything
+    int previewPaints = 1;     // how often the preview draws its pages before it is closed
+    int dotsPerInch = 600;
+    Size drawable{4800, 6300};     // 8 x 10.5 inches at 600 dpi
+    std::function<void()> onPaint; // runs before each page is drawn
+
+    int setups = 0;
+    int dialogs = 0;
+    int previews = 0;
+    std::vector<RecordingSurface> pages; // every page drawn, printed or previewed
+
+    bool ShowPrintSetupDialog() override {
+        ++setups;
+        return true;
+    }
+    bool ShowPrintDialog() override {
+        ++dialogs;
+        return acceptDialog;
+    }
+    bool PrintPages(int pageCount, const PagePainter& paint) override {
+        if (!printerStarts) {
+            return false;
+        }
+        DrawPages(pageCount, paint);
+        return true;
+    }
+    void Preview(int pageCount, const PagePainter& paint) override {
+        ++previews;
+        for (int i = 0; i < previewPaints; ++i) {
+            DrawPages(pageCount, paint);
+        }
+    }
+
+private:
+    void DrawPages(int pageCount, const PagePainter& paint) {
+        for (int n = 1; n <= pageCount; ++n) {
+            if (onPaint) {
+                onPaint();
+            }
+            RecordingSurface& surface = pages.emplace_back();
+            PrintPage page{surface, dotsPerInch, dotsPerInch, drawable, n};
+            paint(page);
+        }
     }
 };
 

@@ -17,6 +17,16 @@ Point Mapping::ToDevice(Point p) const {
         viewportOrigin.y + Scale(p.y - windowOrigin.y, viewportExtent.height, windowExtent.height)};
 }
 
+void Surface::Polyline(const Point* points, std::size_t count) {
+    if (count == 0) {
+        return;
+    }
+    MoveTo(points[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+        LineTo(points[i]);
+    }
+}
+
 Rect AlignedTextBox(Point at, Size extent, int ascent, HAlign horizontal, VAlign vertical) {
     int left = at.x;
     if (horizontal == HAlign::Center) {

@@ -3,6 +3,7 @@
 // Coordinates are logical units; the window/viewport mapping turns them into device units
 // (on screen with the identity mapping one unit is one pixel and y grows downwards).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -87,6 +88,13 @@ public:
     virtual void SetBackgroundColor(Color color) = 0;
     virtual void SetMapping(const Mapping& mapping) = 0;
 
+    // What is in force, so that an operation can put back what it found.
+    virtual Pen CurrentPen() const = 0;
+    virtual HAlign TextHAlign() const = 0;
+    virtual VAlign TextVAlign() const = 0;
+    virtual Color TextColor() const = 0;
+    virtual Mapping CurrentMapping() const = 0;
+
     // In logical units, for the current font.
     virtual TextMetrics Metrics() const = 0;
     virtual Size TextExtent(std::string_view text) const = 0;
@@ -98,6 +106,9 @@ public:
     // The outline of the rectangle with the current pen.
     virtual void DrawRectangle(const Rect& rect) = 0;
     virtual void FillRect(const Rect& rect, Color color) = 0;
+    // Lines with the current pen through `count` points, as MoveTo to the first and LineTo to
+    // each following one; the last point becomes current. Backends may draw it in one call.
+    virtual void Polyline(const Point* points, std::size_t count);
 
     void DrawLine(Point from, Point to) {
         MoveTo(from);

@@ -7,6 +7,7 @@
 #include "framework/qt/mdi_main_window.h"
 #include "framework/qt/painter_surface.h"
 #include "framework/qt/qt_control_bars.h"
+#include "framework/qt/qt_print_service.h"
 #include "framework/qt/recent_files.h"
 #include "framework/qt/recording_surface.h"
 #include "framework/qt/scrolling_view.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace framework;
@@ -151,6 +154,121 @@ private slots:
         QCOMPARE(Pixel(image, 30, 30), QRgb(0xFFFFFF));
         QCOMPARE(Pixel(image, 25, 25), QRgb(0xFFFFFF)); // outline only
         QCOMPARE(Pixel(image, 40, 31), QRgb(0x00FF00)); // the text's box is filled
+    }
+
+    // A polyline is its segments: recorded one line each, painted in one call.
+    void polylineDrawsItsSegments() {
+        const Point points[] = {{0, 5}, {50, 5}, {50, 40}};
+        RecordingSurface r;
+        r.SetPen({PenStyle::Solid, {0, 0, 255}, 0});
+        r.Polyline(points, 3);
+        const auto lines = r.OfKind(DrawnPrimitive::Kind::Line);
+        QCOMPARE(lines.size(), std::size_t{2});
+        QCOMPARE(lines[0].from, (Point{0, 5}));
+        QCOMPARE(lines[1].from, (Point{50, 5}));
+        QCOMPARE(lines[1].to, (Point{50, 40}));
+        QCOMPARE(r.polylines, 1);
+        QCOMPARE(r.CurrentPosition(), (Point{50, 40}));
+        r.Polyline(points, 1); // one point only moves there
+        QCOMPARE(r.OfKind(DrawnPrimitive::Kind::Line).size(), std::size_t{2});
+        QCOMPARE(r.CurrentPosition(), (Point{0, 5}));
+
+        QImage image(60, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            PainterSurface s(image);
+            s.SetPen({PenStyle::Solid, {0, 0, 255}, 0});
+            s.Polyline(points, 3);
+            s.LineTo({0, 40}); // goes on from the last point
+            s.SetPen({PenStyle::None, {255, 0, 0}, 0});
+            const Point hidden[] = {{0, 20}, {40, 20}};
+            s.Polyline(hidden, 2);
+        }
+        QCOMPARE(Pixel(image, 25, 5), QRgb(0x0000FF));
+        QCOMPARE(Pixel(image, 50, 20), QRgb(0x0000FF));
+        QCOMPARE(Pixel(image, 25, 40), QRgb(0x0000FF));
+        QCOMPARE(Pixel(image, 20, 20), QRgb(0xFFFFFF));
+    }
+
+    // Both surfaces tell what is in force, so that drawing code can put it back.
+    void surfacesTellWhatIsInForce() {
+        QImage image(10, 10, QImage::Format_RGB32);
+        PainterSurface painter(image);
+        RecordingSurface recording;
+        Mapping m;
+        m.windowExtent = {700, -500};
+        m.viewportExtent = {4200, -3000};
+        for (Surface* s : {static_cast<Surface*>(&painter), static_cast<Surface*>(&recording)}) {
+            QCOMPARE(s->CurrentMapping(), Mapping::Identity());
+            s->SetPen({PenStyle::Dash, {1, 2, 3}, 0});
+            s->SetTextAlign(HAlign::Right, VAlign::Baseline);
+            s->SetTextColor({4, 5, 6});
+            s->SetMapping(m);
+            QCOMPARE(s->CurrentPen(), (Pen{PenStyle::Dash, {1, 2, 3}, 0}));
+            QCOMPARE(s->TextHAlign(), HAlign::Right);
+            QCOMPARE(s->TextVAlign(), VAlign::Baseline);
+            QCOMPARE(s->TextColor(), (Color{4, 5, 6}));
+            QCOMPARE(s->CurrentMapping(), m);
+        }
+    }
+
+    // The stock fonts are named families at a fixed pixel size, so pictures are the same on
+    // every machine; the metrics are the font's own.
+    void stockFontsArePinned() {
+        const QFont& fixed = PainterSurface::StockQFont(StockFont::Fixed);
+        const QFont& proportional = PainterSurface::StockQFont(StockFont::Proportional);
+        QCOMPARE(QFontInfo(fixed).family(), QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(QFontInfo(proportional).family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(fixed.pixelSize(), PainterSurface::kFontPixelHeight);
+        QVERIFY(fixed.styleStrategy() & QFont::NoAntialias);
+        QImage image(10, 10, QImage::Format_RGB32);
+        PainterSurface s(image);
+        s.SetFont(StockFont::Fixed);
+        const int cell = s.TextExtent("M").width;
+        QVERIFY(cell > 0);
+        QCOMPARE(s.TextExtent("Mi.W").width, 4 * cell);
+        QCOMPARE(s.Metrics().height, QFontMetrics(fixed).height());
+        s.SetFont(StockFont::Proportional);
+        QVERIFY(s.TextExtent("iiii").width < s.TextExtent("MMMM").width);
+    }
+
+    // The Qt preview draws the pages on its own printer whenever it needs them and returns
+    // when closed.
+    void printPreviewPaintsAndReturnsWhenClosed() {
+        QtPrintService printing(nullptr);
+        int paints = 0;
+        Size drawable;
+        int dpi = 0;
+        printing.SetPreviewHook([&](QWidget& preview) {
+            auto* timer = new QTimer(&preview);
+            connect(timer, &QTimer::timeout, &preview, [&] {
+                if (paints > 0) {
+                    preview.close();
+                }
+            });
+            timer->start(10);
+            QTimer::singleShot(10000, &preview, [&preview] { preview.close(); });
+        });
+        printing.Preview(1, [&](PrintPage& page) {
+            ++paints;
+            drawable = page.drawable;
+            dpi = page.dotsPerInchX;
+            page.surface.SetPen({PenStyle::Solid, {0, 0, 0}, 0});
+            page.surface.DrawLine({0, 0}, {100, 100});
+        });
+        QVERIFY(paints >= 1);
+        QVERIFY(dpi > 0);
+        QVERIFY(drawable.width > 0 && drawable.height > 0);
+    }
+
+    void printingToAnUnwritableFileFails() {
+        QtPrintService printing(nullptr, [](QPrinter&, QWidget*) { return true; });
+        printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+        printing.Printer().setOutputFileName(QStringLiteral("/nonexistent-dir/page.pdf"));
+        QVERIFY(printing.ShowPrintDialog());
+        int paints = 0;
+        QVERIFY(!printing.PrintPages(1, [&](PrintPage&) { ++paints; }));
+        QCOMPARE(paints, 0);
     }
 
     void renderPngWritesAFile() {

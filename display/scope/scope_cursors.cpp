@@ -1,0 +1,209 @@
+#include "display/scope/scope_cursors.h"
+
+#include "core/program_state.h"
+#include "core/quivex_doc.h"
+#include "display/readout/fixed_text.h"
+#include "display/readout/formatters.h"
+#include "display/readout/readout_panel.h"
+#include "display/scope/cursor_values.h"
+#include "display/scope/scope_view_services.h"
+
+#include <cmath>
+
+namespace display {
+
+namespace {
+constexpr int kDeadBand = 20;
+constexpr int kLastColumn = 499;
+constexpr int kLastRow = 240;
+const std::string kBlankValue(12, ' ');
+
+// `before`, then "%<width>.3f" of `value`, then `after`, with a decimal point whatever the
+// locale.
+std::string NumberText(std::string_view before, double value, int width, std::string_view after) {
+    char text[kMaxFixedChars + 32];
+    char* end = AppendText(text, before);
+    end = AppendFixed(end, value, width, 3);
+    end = AppendText(end, after);
+    return std::string(text, end);
+}
+
+// The time-window texts: the thresholds of FormatTime, with the blanks in front for the
+// right-aligned end time.
+std::string EndTimeText(float seconds) {
+    const double t = seconds;
+    if (t >= 1.0) {
+        return NumberText("      ", t, 7, " Sec");
+    }
+    if (t >= 0.001) {
+        return NumberText("      ", t * 1000.0, 7, " mSec");
+    }
+    return NumberText("      ", t * 1000000.0, 7, " uSec");
+}
+} // namespace
+
+ScopeCursors::ScopeCursors(ScopeFields& fields, const core::CQuivexDoc& document,
+                           const ScopeViewServices& services)
+    : f_(fields), document_(document), services_(services) {}
+
+int ScopeCursors::SelectedChannel() const {
+    return services_.state.selectedChannel == 0 ? 0 : 1;
+}
+
+void ScopeCursors::SetCursorFromPixel(int k, int px, int py) {
+    // The view's own document: it is the active one while the view has the focus, and an
+    // update of a view without the focus must not measure with another document's settings.
+    const int s = SelectedChannel();
+    auto& pixels = f_.cursorPixels[static_cast<std::size_t>(s)];
+    const auto kk = static_cast<std::size_t>(k);
+    if (px >= 0 && px <= kLastColumn) {
+        pixels[static_cast<std::size_t>(CursorX(k))] = px;
+        f_.cursorTimes[static_cast<std::size_t>(s)][kk] =
+            CursorTime(document_.sweep, px, f_.expansion, f_.startSample);
+    } else if (px < -kDeadBand || px > kLastColumn + 1 + kDeadBand) {
+        pixels[static_cast<std::size_t>(CursorX(k))] = -1;
+        f_.cursorTimes[static_cast<std::size_t>(s)][kk] = 0;
+    }
+    if (py >= 0 && py <= kLastRow) {
+        pixels[static_cast<std::size_t>(CursorY(k))] = py;
+        f_.cursorVolts[static_cast<std::size_t>(s)][kk] =
+            CursorVoltage(document_.channels[static_cast<std::size_t>(s)], py);
+    } else if (py < -kDeadBand || py > kLastRow + kDeadBand) {
+        pixels[static_cast<std::size_t>(CursorY(k))] = -1;
+        f_.cursorVolts[static_cast<std::size_t>(s)][kk] = 0;
+    }
+}
+
+void ScopeCursors::RecomputeCursors() {
+    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
+    for (int k = 0; k < 2; ++k) {
+        SetCursorFromPixel(k, pixels[static_cast<std::size_t>(CursorX(k))],
+                           pixels[static_cast<std::size_t>(CursorY(k))]);
+    }
+}
+
+std::string ScopeCursors::TimeStatusText(int k) const {
+    const auto s = static_cast<std::size_t>(SelectedChannel());
+    if (f_.cursorPixels[s][static_cast<std::size_t>(CursorX(k))] == -1) {
+        return k == 0 ? "X - Cursor 1" : "X - Cursor 2";
+    }
+    const double t = f_.cursorTimes[s][static_cast<std::size_t>(k)];
+    if (std::fabs(t) >= 1.0) {
+        return NumberText("", t, 8, " S");
+    }
+    if (std::fabs(t) >= 0.001) {
+        return NumberText("", t * 1000.0, 8, " mS");
+    }
+    return NumberText("", t * 1000000.0, 8, " uS");
+}
+
+std::string ScopeCursors::VoltageStatusText(int k) const {
+    const auto s = static_cast<std::size_t>(SelectedChannel());
+    if (f_.cursorPixels[s][static_cast<std::size_t>(CursorY(k))] == -1) {
+        return k == 0 ? "Y - Cursor 1" : "Y - Cursor 2";
+    }
+    const double v = f_.cursorVolts[s][static_cast<std::size_t>(k)];
+    if (std::fabs(v) >= 1000.0) {
+        return NumberText("", v / 1000.0, 8, " kV");
+    }
+    if (std::fabs(v) >= 1.0) {
+        return NumberText("", v, 8, " V");
+    }
+    return NumberText("", v * 1000.0, 8, " mV");
+}
+
+void ScopeCursors::ShowCursorStatus(int k) {
+    if (!services_.setPaneText) {
+        return;
+    }
+    services_.setPaneText(2 * k, TimeStatusText(k));
+    services_.setPaneText(2 * k + 1, VoltageStatusText(k));
+}
+
+void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework::Rect& rectangle) {
+    using framework::HAlign;
+    using framework::VAlign;
+    const HAlign oldH = surface.TextHAlign();
+    const VAlign oldV = surface.TextVAlign();
+    const framework::Color oldColour = surface.TextColor();
+    surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    surface.SetFont(framework::StockFont::Proportional);
+    surface.SetTextColor(kBlack);
+    surface.SetBackgroundColor(kScopeBackground);
+
+    const TimeWindow window =
+        VisibleTimeWindow(document_.sweep, f_.startSample, f_.traceWidth, f_.expansion);
+    surface.DrawText({rectangle.left, rectangle.top - 2}, FormatTime(window.start));
+    surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
+    surface.DrawText({rectangle.right, rectangle.top - 2}, EndTimeText(window.end));
+
+    DrawReadoutPanel(document_, services_.state, services_.log, surface, rectangle);
+
+    // The cursor block, in the fixed-pitch font the panel leaves selected.
+    const int h = surface.Metrics().height + 2;
+    surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
+    const auto s = static_cast<std::size_t>(SelectedChannel());
+    const auto& px = f_.cursorPixels[s];
+    const auto& times = f_.cursorTimes[s];
+    const auto& volts = f_.cursorVolts[s];
+    const bool x1 = px[CursorX(0)] != -1;
+    const bool y1 = px[CursorY(0)] != -1;
+    const bool x2 = px[CursorX(1)] != -1;
+    const bool y2 = px[CursorY(1)] != -1;
+    const std::pair<const char*, std::string> rows[] = {
+        {"X-Cursor 1", x1 ? FormatTime(times[0]) : kBlankValue},
+        {"Y-Cursor 1", y1 ? FormatVoltage(volts[0]) : kBlankValue},
+        {"X-Cursor 2", x2 ? FormatTime(times[1]) : kBlankValue},
+        {"Y-Cursor 2", y2 ? FormatVoltage(volts[1]) : kBlankValue},
+        {"Delta X", x1 && x2 ? FormatTime(std::fabs(times[1] - times[0])) : kBlankValue},
+        {"Delta Y", y1 && y2 ? FormatVoltage(volts[0] - volts[1]) : kBlankValue},
+    };
+    const int x = rectangle.right + h;
+    int y = rectangle.top + h;
+    for (const auto& [label, value] : rows) {
+        surface.DrawText({x, y}, label);
+        surface.DrawText({x, y + h}, value);
+        y += 2 * h + h / 2;
+    }
+
+    surface.SetTextColor(oldColour);
+    surface.SetTextAlign(oldH, oldV);
+}
+
+bool ScopeCursors::MoveActiveCursor(ArrowKey key) {
+    const int k = f_.activeCursor == 0 ? 0 : 1;
+    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
+    int x = pixels[static_cast<std::size_t>(CursorX(k))];
+    int y = pixels[static_cast<std::size_t>(CursorY(k))];
+    switch (key) {
+    case ArrowKey::Left:
+        if (x <= 0) {
+            return false;
+        }
+        --x;
+        break;
+    case ArrowKey::Up:
+        if (y <= 0) {
+            return false;
+        }
+        --y;
+        break;
+    case ArrowKey::Right:
+        if (x >= kLastColumn) {
+            return false;
+        }
+        ++x; // an unset part (-1) lands on column 0
+        break;
+    case ArrowKey::Down:
+        if (y >= kLastRow) {
+            return false;
+        }
+        ++y;
+        break;
+    }
+    SetCursorFromPixel(k, x, y);
+    ShowCursorStatus(k);
+    return true;
+}
+
+} // namespace display

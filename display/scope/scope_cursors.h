@@ -1,0 +1,50 @@
+#pragma once
+// The measuring cursors of the scope view: placing them from a graticule pixel, moving the
+// active one with the arrow keys, their texts in the status panes and the cursor panel beside
+// the graticule. Only the cursors of the selected channel are shown, moved or measured.
+
+#include "display/scope/scope_fields.h"
+
+#include <string>
+
+namespace core {
+class CQuivexDoc;
+}
+
+namespace display {
+
+struct ScopeViewServices;
+
+enum class ArrowKey { Left, Up, Right, Down };
+
+class ScopeCursors {
+public:
+    ScopeCursors(ScopeFields& fields, const core::CQuivexDoc& document,
+                 const ScopeViewServices& services);
+
+    // 0 or 1; any other value of the program-wide selection counts as channel 1.
+    int SelectedChannel() const;
+
+    // Cursor k (0 or 1) from a graticule-relative pixel. Each part is set inside the
+    // graticule, kept in a 20-unit dead band around it and removed farther out.
+    void SetCursorFromPixel(int k, int px, int py);
+    // Both cursors of the selected channel again from their pixels, for the settings now.
+    void RecomputeCursors();
+    // The time and voltage texts of cursor k in status panes 2k and 2k + 1.
+    void ShowCursorStatus(int k);
+    std::string TimeStatusText(int k) const;
+    std::string VoltageStatusText(int k) const;
+
+    // The time window above the graticule, the readout panel and the cursor block.
+    void DrawCursorPanel(framework::Surface& surface, const framework::Rect& rectangle);
+
+    // Moves the active cursor one pixel; false when the key does not move it.
+    bool MoveActiveCursor(ArrowKey key);
+
+private:
+    ScopeFields& f_;
+    const core::CQuivexDoc& document_;
+    const ScopeViewServices& services_;
+};
+
+} // namespace display
