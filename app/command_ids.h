@@ -2,6 +2,7 @@
 // Command ids of the menus, accelerators and control bars, and the ids of the status panes.
 
 #include "core/control_ids.h"
+#include "display/scope/scope_commands.h"
 
 namespace app::cmd {
 
@@ -14,7 +15,7 @@ inline constexpr int kLogView = 32772;
 inline constexpr int kShowSpectrum = 32773; // a prompt only; no menu item carries it
 inline constexpr int kSpectrumSetup = 32774;
 inline constexpr int kSpectrumDisplay = 32775;
-inline constexpr int kSweepView = 32776;
+inline constexpr int kSweepView = display::cmd::kSweepView;
 inline constexpr int kOpenConfig = 32777;
 inline constexpr int kSaveConfig = 32778;
 inline constexpr int kSaveConfigAs = 32779;
@@ -25,9 +26,10 @@ inline constexpr int kFileOpen = 57601;
 inline constexpr int kFileClose = 57602;
 inline constexpr int kFileSave = 57603;
 inline constexpr int kPrintSetup = 57606;
-inline constexpr int kPrint = 57607;
+inline constexpr int kPrint = display::cmd::kPrint;
+inline constexpr int kPrintPreview = display::cmd::kPrintPreview; // no menu entry
 inline constexpr int kRecentFile = 57616; // the first entry; the others follow
-inline constexpr int kCopyText = 57634;
+inline constexpr int kCopyText = display::cmd::kCopyText;
 inline constexpr int kCut = 57635;
 inline constexpr int kPaste = 57637;
 inline constexpr int kUndo = 57643;

@@ -9,6 +9,7 @@
 #include "core/run_state.h"
 #include "core/setting_operations.h"
 #include "core/units.h"
+#include "display/scope/quivex_view.h"
 #include "framework/qt/dialog_bar.h"
 #include "framework/qt/document_window.h"
 #include "framework/qt/qt_control_bars.h"
@@ -473,7 +474,9 @@ void CMainFrame::SelectChannel(int16_t channel) {
     state_.selectedChannel = channel;
     // The focused view refreshes its cursor texts and redraws its cursors.
     if (framework::DocumentWindow* window = ActiveDocumentWindow()) {
-        if (window->view() != nullptr) {
+        if (auto* scope = dynamic_cast<display::CQuivexView*>(window->view())) {
+            scope->RefreshCursorReadouts();
+        } else if (window->view() != nullptr) {
             window->view()->OnUpdate(window->document(), core::kHintRedraw);
         }
     }

@@ -5,19 +5,23 @@
 #include "app/dialog_colours.h"
 #include "app/dialogs/about_dlg.h"
 #include "app/dialogs/qt_setup_dialog_runner.h"
+#include "app/dialogs/sweep_view_dlg.h"
 #include "app/main_frame.h"
 #include "app/placeholder_views.h"
 #include "app/port_selection.h"
 #include "app/resources.h"
 #include "core/quivex_doc.h"
+#include "display/scope/quivex_view.h"
 #include "framework/qt/document_window.h"
+#include "framework/qt/qt_print_service.h"
 #include "framework/qt/qt_services.h"
+#include "logging/log_reader.h"
 #include "spectrum/spectrum_analyzer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include <QDialog>
 #include <QSettings>
 #include <algorithm>
 
@@ -88,7 +92,7 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
     CreateServices();
 
     // 5. Show the main window.
-    frame_->resize(760, 600);
+    frame_->resize(800, 740); // room for a whole scope window
     frame_->show();
 
     // 6. File New: the first document becomes the live document.
@@ -144,7 +148,7 @@ void CQuivexApp::CreateTemplates() {
         return document;
     };
     const auto scopeView = [this](framework::Document& document, QWidget* parent) {
-        return new ScopePlaceholderView(static_cast<core::CQuivexDoc&>(document), state_, parent);
+        return NewScopeView(document, parent);
     };
     const auto spectrumView = [](framework::Document& document, QWidget* parent) {
         return new SpectrumPlaceholderView(static_cast<core::CQuivexDoc&>(document), parent);
@@ -158,10 +162,45 @@ void CQuivexApp::CreateTemplates() {
         kConfigurationTemplate, kConfigurationStrings, nullptr, scopeView);
 }
 
+framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, QWidget* parent) {
+    display::ScopeViewServices services{state_, cycle_};
+    services.log = &logWriter_;
+    services.setPaneText = [this](int selector, std::string_view text) {
+        if (frame_) {
+            frame_->SetPaneText(selector, text);
+        }
+    };
+    services.clipboard = services_.clipboard != nullptr ? services_.clipboard : ownClipboard_.get();
+    services.messages = services_.messages != nullptr ? services_.messages : ownMessages_.get();
+    services.printing = services_.printing != nullptr ? services_.printing : ownPrinting_.get();
+    services.runSweepViewDialog = [this](std::optional<int> listIndex, int expansion) {
+        return RunSweepViewDialog(listIndex, expansion);
+    };
+    return new display::CQuivexView(static_cast<core::CQuivexDoc&>(document), services, parent);
+}
+
+std::optional<int> CQuivexApp::RunSweepViewDialog(std::optional<int> listIndex, int expansion) {
+    CSweepViewDlg dialog(frame_.get());
+    if (listIndex) {
+        dialog.m_listIndex = static_cast<int16_t>(*listIndex);
+    }
+    dialog.m_expansion = static_cast<int16_t>(expansion);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.m_expansion;
+}
+
 void CQuivexApp::CreateServices() {
     static_cast<framework::QtMessageBox&>(*ownMessages_).SetParent(frame_.get());
     ownFilePrompt_ = std::make_unique<framework::QtFilePrompt>(frame_.get());
     ownHelp_ = std::make_unique<framework::QtHelpWindow>(frame_.get());
+    ownLogReader_ = std::make_unique<logging::LogReader>();
+    if (services_.logReader == nullptr) {
+        services_.logReader = ownLogReader_.get();
+    }
+    ownClipboard_ = std::make_unique<framework::QtClipboardText>();
+    ownPrinting_ = std::make_unique<framework::QtPrintService>(frame_.get());
     framework::FilePrompt& prompt =
         services_.filePrompt != nullptr ? *services_.filePrompt : *ownFilePrompt_;
     core::SetupDialogRunner* dialogs = services_.setupDialogs;
@@ -193,12 +232,16 @@ bool CQuivexApp::OpenDocumentFile(const std::string& path) {
     if (!frame_ || services_.logReader == nullptr) {
         return false;
     }
+    // Links and ".." are resolved, so one file always has one name.
+    const QFileInfo info(QString::fromStdString(path));
     const std::string canonical =
-        QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-    // A file already open is not read again; its window comes to the front.
+        (info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
+                                             : info.canonicalFilePath())
+            .toStdString();
+    // A file already open is not read again; its window comes to the front. Documents are
+    // told apart by the path they hold, never by their address, which a new document may reuse.
     for (framework::Document* open : frame_->Documents()) {
-        const auto it = openedPaths_.find(static_cast<core::CQuivexDoc*>(open));
-        if (it != openedPaths_.end() && it->second == canonical) {
+        if (!open->PathName().empty() && open->PathName() == canonical) {
             const auto windows = frame_->WindowsOf(*open);
             if (!windows.empty()) {
                 frame_->ActivateWindow(*windows.front());
@@ -211,14 +254,7 @@ bool CQuivexApp::OpenDocumentFile(const std::string& path) {
         return false; // the document is discarded; nothing else has changed
     }
     document->SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
-    openedPaths_[document.get()] = canonical;
-    // Paths of documents that have gone are dropped, so a new document at the same address
-    // is not taken for them.
-    const std::vector<framework::Document*> open = frame_->Documents();
-    std::erase_if(openedPaths_, [&](const auto& entry) {
-        return entry.first != document.get() &&
-               std::find(open.begin(), open.end(), entry.first) == open.end();
-    });
+    document->SetPathName(canonical);
     frame_->AddDocument(std::move(document), *liveTemplate_);
     recentFiles_.Add(QString::fromStdString(canonical));
     return true;
@@ -253,11 +289,11 @@ void CQuivexApp::OnHelpIndex() {
 }
 
 void CQuivexApp::OnPrintSetup() {
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>();
+    framework::PrintService* printing =
+        services_.printing != nullptr ? services_.printing : ownPrinting_.get();
+    if (printing != nullptr) {
+        printing->ShowPrintSetupDialog();
     }
-    QPageSetupDialog dialog(printer_.get(), frame_.get());
-    dialog.exec();
 }
 
 bool CQuivexApp::OnCommand(int commandId) {

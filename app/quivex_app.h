@@ -16,13 +16,13 @@
 #include "logging/log_writer.h"
 
 #include <QString>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-class QPrinter;
 class QSettings;
+class QWidget;
 
 namespace core {
 class CQuivexDoc;
@@ -35,6 +35,8 @@ class ClipboardText;
 class FilePrompt;
 class HelpService;
 class MessageBox;
+class PrintService;
+class ViewWidget;
 } // namespace framework
 
 namespace app {
@@ -48,7 +50,9 @@ struct AppServices {
     framework::FilePrompt* filePrompt = nullptr;
     framework::HelpService* help = nullptr;
     core::SetupDialogRunner* setupDialogs = nullptr;
-    core::LogDocumentReader* logReader = nullptr; // null: files cannot be opened as documents
+    core::LogDocumentReader* logReader = nullptr; // null: the log file reader
+    framework::ClipboardText* clipboard = nullptr;
+    framework::PrintService* printing = nullptr;
     QSettings* settings = nullptr;                // null: the program's own settings
 };
 
@@ -91,6 +95,8 @@ private:
     void NewLiveDocument() override;
 
     void CreateTemplates();
+    framework::ViewWidget* NewScopeView(framework::Document& document, QWidget* parent);
+    std::optional<int> RunSweepViewDialog(std::optional<int> listIndex, int expansion);
     void CreateServices();
     void OnFileOpen();
     void OnAbout();
@@ -109,16 +115,17 @@ private:
     std::unique_ptr<framework::DocumentTemplate> spectrumTemplate_;
     std::unique_ptr<framework::DocumentTemplate> configTemplate_;
     std::unique_ptr<QSettings> ownSettings_;
-    std::unique_ptr<QPrinter> printer_;
 
     // Made with the frame, which is their parent window.
     std::unique_ptr<framework::MessageBox> ownMessages_;
     std::unique_ptr<framework::FilePrompt> ownFilePrompt_;
     std::unique_ptr<framework::HelpService> ownHelp_;
+    std::unique_ptr<core::LogDocumentReader> ownLogReader_;
+    std::unique_ptr<framework::ClipboardText> ownClipboard_;
+    std::unique_ptr<framework::PrintService> ownPrinting_;
     std::unique_ptr<core::SetupDialogRunner> ownSetupDialogs_;
     std::unique_ptr<core::SetupCommands> setupCommands_;
     std::unique_ptr<config::ConfigurationCommands> configCommands_;
-    std::map<const core::CQuivexDoc*, std::string> openedPaths_;
     std::unique_ptr<CMainFrame> frame_;
     bool libraryStarted_ = false;
 };

@@ -34,10 +34,15 @@ public:
 
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
+    // The absolute path of the file the document was opened from; empty for a new document.
+    // It goes with the document, so a closed document's path is forgotten with it.
+    const std::string& PathName() const { return pathName_; }
+    void SetPathName(std::string path) { pathName_ = std::move(path); }
 
 private:
     std::vector<View*> views_;
     std::string title_;
+    std::string pathName_;
 };
 
 } // namespace framework

@@ -327,6 +327,32 @@ private slots:
         QCOMPARE(rig.app->recentFiles().Entries().size(), qsizetype{1});
     }
 
+    void reopeningAClosedLogOpensItAgain() {
+        FakeLogReader reader;
+        apptest::AppRig rig(nullptr, &reader);
+        QVERIFY(rig.Start());
+        const std::string first = rig.dir.filePath("first.000").toStdString();
+        const std::string second = rig.dir.filePath("second.000").toStdString();
+        QVERIFY(QDir(rig.dir.path()).mkdir("sub"));
+        for (const std::string& name : {first, second}) {
+            QFile file(QString::fromStdString(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(rig.app->OpenDocumentFile(first));
+        rig.frame().CloseDocument(*rig.frame().Documents().back());
+        // The next document may well take the closed one's memory.
+        QVERIFY(rig.app->OpenDocumentFile(second));
+        QVERIFY(rig.app->OpenDocumentFile(first));
+        const std::vector<framework::Document*> open = rig.frame().Documents();
+        QCOMPARE(open.size(), std::size_t{3});
+        QCOMPARE(open.back()->PathName(), first);
+        QCOMPARE(rig.frame().ActiveDocumentWindow()->document().PathName(), first);
+        // A path written another way names the same open document.
+        QVERIFY(rig.app->OpenDocumentFile(rig.dir.filePath("sub/../second.000").toStdString()));
+        QCOMPARE(rig.frame().Documents().size(), std::size_t{3});
+        QCOMPARE(rig.frame().ActiveDocumentWindow()->document().PathName(), second);
+    }
+
     void menusSwitchWithTheDocumentsAndShowPrompts() {
         apptest::AppRig rig;
         QVERIFY(rig.Start());
