@@ -3,10 +3,14 @@
 // are routed as they should be.
 
 #include "app/command_ids.h"
+#include "app/dialogs/sweep_view_dlg.h"
 #include "app_fixture.h"
+#include "display/scope/quivex_view.h"
+#include "framework/dialogs/drop_down_list.h"
 #include "core/log_sink.h"
 #include "core/run_state.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -427,6 +431,41 @@ private slots:
         const QString expected =
             QDir(QCoreApplication::applicationDirPath()).filePath("QUIVEX.html");
         QCOMPARE(QString::fromStdString(rig.help.opened[0]), expected);
+    }
+
+    // Setup > Sweep View on the live window: the dialog opens on the view's expansion, and
+    // what the user picks reaches the view only through OK.
+    void sweepViewCommandSetsTheExpansionOfTheView_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("expansion");
+        QTest::newRow("X10 then OK") << true << 10;
+        QTest::newRow("X10 then Cancel") << false << 1;
+    }
+    void sweepViewCommandSetsTheExpansionOfTheView() {
+        QFETCH(bool, ok);
+        QFETCH(int, expansion);
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        auto* view = dynamic_cast<display::CQuivexView*>(rig.frame().ActiveDocumentWindow()->view());
+        QVERIFY(view != nullptr);
+        int shownEntry = -1;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<app::CSweepViewDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            framework::dialogs::DropDownList* list =
+                dialog->List(app::CSweepViewDlg::kExpansionList);
+            shownEntry = list->currentIndex();
+            list->showPopup();
+            QTRY_VERIFY(list->view()->isVisible());
+            list->view()->setCurrentIndex(list->model()->index(3, 0)); // "X10"
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            QTRY_VERIFY(!list->view()->isVisible());
+            QCoreApplication::processEvents(); // the list reports its closing from the loop
+            dialog->Button(ok ? 1 : 2)->click();
+        });
+        rig.frame().OnCommand(app::cmd::kSweepView);
+        QCOMPARE(shownEntry, 0); // "X1"
+        QCOMPARE(view->Fields().expansion, expansion);
     }
 
     void logButtonWritesTheNextSweepToAFile() {
