@@ -115,19 +115,27 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
     driver_.startqva(state_.portIndex);
     libraryStarted_ = true;
 
-    // 11, 12. All settings of the live document to the digitiser. The live view has just been
-    // focused, so the live document is the active one (set here too, in case the window
-    // system has not delivered the focus yet).
-    if (live != nullptr && state_.deviceInfo != nullptr) {
-        state_.activeDocument = live;
-        operations_.ApplySweepSettings(live->sweep);
-        const int channels = std::min(state_.deviceInfo->chan_info & 0x1F, 2);
-        for (int i = 0; i < channels; ++i) {
-            live->channels[static_cast<std::size_t>(i)].channel = static_cast<int16_t>(i);
-            operations_.ApplyChannelSettings(live->channels[static_cast<std::size_t>(i)]);
-        }
+    // 11, 12. All settings of the live document to the digitiser.
+    if (live != nullptr) {
+        SendLiveSettings();
     }
     return true;
+}
+
+void CQuivexApp::SendLiveSettings() {
+    core::CQuivexDoc* live = state_.liveDocument;
+    if (live == nullptr || state_.deviceInfo == nullptr || !libraryStarted_) {
+        return;
+    }
+    // The live view has just been focused, so the live document is the active one (set here
+    // too, in case the window system has not delivered the focus yet).
+    state_.activeDocument = live;
+    operations_.ApplySweepSettings(live->sweep);
+    const int channels = std::min(state_.deviceInfo->chan_info & 0x1F, 2);
+    for (int i = 0; i < channels; ++i) {
+        live->channels[static_cast<std::size_t>(i)].channel = static_cast<int16_t>(i);
+        operations_.ApplyChannelSettings(live->channels[static_cast<std::size_t>(i)]);
+    }
 }
 
 int CQuivexApp::ExitInstance() {
@@ -301,7 +309,11 @@ bool CQuivexApp::OnCommand(int commandId) {
         services_.filePrompt != nullptr ? services_.filePrompt : ownFilePrompt_.get();
     switch (commandId) {
     case cmd::kFileNew:
-        OnFileNew();
+        // A document that becomes the live one puts its settings in force, as at start-up:
+        // otherwise the digitiser keeps the closed document's and every reading is off.
+        if (core::CQuivexDoc* doc = OnFileNew(); doc != nullptr && doc == state_.liveDocument) {
+            SendLiveSettings();
+        }
         return true;
     case cmd::kFileOpen:
     case cmd::kLogView:

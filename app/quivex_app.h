@@ -95,6 +95,8 @@ private:
     void NewLiveDocument() override;
 
     void CreateTemplates();
+    // Every setting of the live document to the digitiser (once the library runs).
+    void SendLiveSettings();
     framework::ViewWidget* NewScopeView(framework::Document& document, QWidget* parent);
     std::optional<int> RunSweepViewDialog(std::optional<int> listIndex, int expansion);
     void CreateServices();

@@ -62,10 +62,11 @@ DialogTemplate SweepSetupTemplate() {
             {D::kEraseCheck, K::CheckBox, "ERASE", {52, 112, 35, 10}},
             {kNoId, K::Label, "Loc", {99, 113, 15, 8}, kAlignRight},
             {D::kLocationEdit, K::Edit, {}, {116, 111, 18, 12}, kReadOnly},
-            {D::kLeftTenButton, K::PushButton, "<<-", {136, 111, 10, 12}},
-            {D::kLeftButton, K::PushButton, "<-", {148, 111, 10, 12}},
-            {D::kRightButton, K::PushButton, "->", {159, 111, 10, 12}},
-            {D::kRightTenButton, K::PushButton, "->>", {169, 111, 10, 12}},
+            // Wide enough for their texts: the two outer buttons grow, the others move up.
+            {D::kLeftTenButton, K::PushButton, "<<-", {136, 111, 15, 12}},
+            {D::kLeftButton, K::PushButton, "<-", {152, 111, 10, 12}},
+            {D::kRightButton, K::PushButton, "->", {163, 111, 10, 12}},
+            {D::kRightTenButton, K::PushButton, "->>", {174, 111, 15, 12}},
         },
     };
 }

@@ -331,6 +331,31 @@ private slots:
         QCOMPARE(rig.app->recentFiles().Entries().size(), qsizetype{1});
     }
 
+    // File New after the live window was closed: the new live document's settings reach the
+    // digitiser, as at start-up. A further New is not live and sends nothing.
+    void fileNewPutsTheNewLiveDocumentsSettingsInForce() {
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        apptest::AppRig::Choose(*rig.channelBar().Combo(app::cmd::kCh1Vdiv), 3); // 1 V/Div
+        QCOMPARE(rig.driver.calls.back(), std::string("set_vport(0,3)"));
+        rig.frame().CloseDocument(*rig.state().liveDocument);
+        QVERIFY(rig.state().liveDocument == nullptr);
+        rig.driver.calls.clear();
+
+        rig.frame().OnCommand(app::cmd::kFileNew);
+        QVERIFY(rig.state().liveDocument != nullptr);
+        const Calls expected{"set_count(500)",  "set_sweep(12)",   "set_trig(0,0,0)",
+                             "set_trig(0,0,0)", "set_trig(0,0,0)", "set_sweep(12)",
+                             "set_vport(0,0)",  "set_chans(3)",    "set_acdc(0,0)",
+                             "set_vport(1,0)",  "set_chans(3)",    "set_acdc(1,0)"};
+        QCOMPARE(rig.driver.calls, expected);
+
+        rig.driver.calls.clear();
+        rig.frame().OnCommand(app::cmd::kFileNew);
+        QCOMPARE(rig.frame().Documents().size(), std::size_t{2});
+        QCOMPARE(rig.driver.calls, Calls{});
+    }
+
     void reopeningAClosedLogOpensItAgain() {
         FakeLogReader reader;
         apptest::AppRig rig(nullptr, &reader);

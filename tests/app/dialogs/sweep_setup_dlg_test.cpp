@@ -2,6 +2,8 @@
 #include "setup_dialog_fixture.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 using app::CSweepSetupDlg;
@@ -51,10 +53,10 @@ private slots:
         row("ERASE", 136, "ERASE", {52, 112, 35, 10});
         row("Loc", -1, "Loc", {99, 113, 15, 8});
         row("location edit", 140, "", {116, 111, 18, 12});
-        row("<<-", 142, "<<-", {136, 111, 10, 12});
-        row("<-", 138, "<-", {148, 111, 10, 12});
-        row("->", 139, "->", {159, 111, 10, 12});
-        row("->>", 141, "->>", {169, 111, 10, 12});
+        row("<<-", 142, "<<-", {136, 111, 15, 12});
+        row("<-", 138, "<-", {152, 111, 10, 12});
+        row("->", 139, "->", {163, 111, 10, 12});
+        row("->>", 141, "->>", {174, 111, 15, 12});
     }
     void layout() {
         Fixture f;
@@ -159,6 +161,22 @@ private slots:
         f.dialog.accept();
         QCOMPARE(f.dialog.m_triggerMode, int16_t{0}); // read before the checks
         f.CheckValidation(edit, text, message);
+    }
+
+    // The location buttons show their whole texts.
+    void locationButtonTextsFit() {
+        Fixture f;
+        f.dialog.show();
+        for (const int id : {142, 138, 139, 141}) {
+            QAbstractButton* button = f.dialog.Button(id);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect contents =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed <= contents.width(), qPrintable(button->text()));
+        }
     }
 
     void locationButtons_data() {
