@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <memory>
+#include <string_view>
 
 namespace logging {
 
@@ -110,7 +111,17 @@ int32_t HighestLogExtension(const std::string& name) {
     return static_cast<int32_t>(highest);
 }
 
+bool NamesALogFile(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const std::string_view file =
+        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    return !file.empty() && file != "." && file != "..";
+}
+
 bool NextLogFileName(std::string& name, int16_t step) {
+    if (!NamesALogFile(name)) {
+        return false;
+    }
     SplitName parts = Split(name);
     const BaseNumber number = NumberPart(parts.base);
     int64_t n = number.value * 1000;

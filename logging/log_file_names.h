@@ -8,10 +8,14 @@
 
 namespace logging {
 
+// Whether `name` names a file: its part after the last '/' is neither empty nor "." or "..".
+// "data/" would otherwise number hidden files ".000", ".001", ... in data.
+bool NamesALogFile(const std::string& name);
+
 // Makes the next name from `name` in place, `step` added to the extension's number (0 reuses
 // a numbered name as it is). A name without an extension continues after the highest numbered
 // file of that base name in its directory. Returns false, leaving `name` unchanged, when the
-// numbering is exhausted.
+// numbering is exhausted or the name names no file.
 bool NextLogFileName(std::string& name, int16_t step);
 
 // The largest leading number of the extensions of the files named `name`.<extension> in the

@@ -2,6 +2,7 @@
 
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
+#include "framework/diagnostics.h"
 #include "framework/file_prompt.h"
 #include "logging/log_commands.h"
 #include "logging/log_file_names.h"
@@ -17,7 +18,13 @@ LogWriteResult LogWriter::WriteRecord() {
     if (live == nullptr || state_.nextDocumentIsLive != 0) {
         return LogWriteResult::kNoLiveDocument;
     }
+    if (!NamesALogFile(logFileName)) {
+        Diagnose("no file", "no log record is written: \"" + logFileName + "\" names no file");
+        return LogWriteResult::kNoFileName;
+    }
     if (!NextLogFileName(logFileName, logNameStep)) {
+        Diagnose("exhausted",
+                 "no log record is written: the numbering after " + logFileName + " is exhausted");
         return LogWriteResult::kNumberingExhausted;
     }
     FormatLogRecord(*live, state_.liveMeasurements, state_.fullScaleCounts, record_);
@@ -27,11 +34,29 @@ LogWriteResult LogWriter::WriteRecord() {
             channel.gain = 1.0f;
         }
     }
-    if (!framework::ReplaceFileContents(logFileName, record_, options_)) {
+    framework::ReplaceOptions options = options_;
+    bool reported = false;
+    options.report = [&](const framework::ReplaceReport& report) {
+        reported = true;
+        // The reason without the file's name, which changes with every record.
+        Diagnose(report.why, report.Line());
+    };
+    if (!framework::ReplaceFileContents(logFileName, record_, options)) {
         return LogWriteResult::kFileNotWritten;
+    }
+    if (!reported) {
+        lastReported_.clear();
     }
     logNameStep = 1;
     return LogWriteResult::kWritten;
+}
+
+void LogWriter::Diagnose(const std::string& reason, const std::string& line) {
+    if (reason == lastReported_) {
+        return;
+    }
+    lastReported_ = reason;
+    framework::WriteDiagnostic(line);
 }
 
 void LogWriter::ToggleLogging() {
@@ -51,9 +76,14 @@ void LogWriter::OnLogSave(framework::FilePrompt& prompt) {
     request.defaultExtension.clear();
     request.confirmOverwrite = false;
     const std::optional<std::string> chosen = prompt.Ask(request);
-    // An empty answer names no file; taking it would number hidden files in the current
-    // directory, so it counts as a cancel.
-    if (!chosen || chosen->empty()) {
+    if (!chosen) {
+        return;
+    }
+    // An empty answer, or a directory's name, names no file: taking it would number hidden
+    // files ".000", ".001", ... in that directory.
+    if (!NamesALogFile(*chosen)) {
+        framework::WriteDiagnostic("Log Save: \"" + *chosen +
+                                   "\" names no file; the log file name stays " + logFileName);
         return;
     }
     logFileName = *chosen;

@@ -18,6 +18,7 @@ namespace logging {
 enum class LogWriteResult {
     kWritten,
     kNoLiveDocument,     // nothing to log
+    kNoFileName,         // the name names no file (it ends in '/'): nothing written
     kNumberingExhausted, // no next name: nothing written, the name is unchanged
     kFileNotWritten,     // the name advanced, but the file could not be written; no file or
                          // temporary file was left, and any old file of that name is intact
@@ -26,7 +27,7 @@ enum class LogWriteResult {
 class LogWriter : public core::LogSink {
 public:
     // Records are not flushed to the disk before the rename by default: the flush can cost more
-    // than a whole acquisition step on a slow disk.
+    // than a whole acquisition step on a slow disk. The options' report is the writer's own.
     explicit LogWriter(core::ProgramState& state,
                        framework::ReplaceOptions options = {.syncBeforeRename = false});
 
@@ -42,7 +43,9 @@ public:
     std::string_view LogFileName() const override { return logFileName; }
 
     // Writes one record of the live document to the next file name. Failures are silent to
-    // the user: logging stays as it is and the next sweep tries again.
+    // the user: logging stays as it is and the next sweep tries again. Each failure's reason
+    // goes to stderr as one line, once until a record is written again or the reason changes,
+    // so that a full disk does not print a line per sweep.
     void WriteLogRecord() override { WriteRecord(); }
     LogWriteResult WriteRecord();
 
@@ -50,13 +53,18 @@ public:
     // paused (for example after a single sweep), then switches logging over.
     void ToggleLogging();
 
-    // Log menu "Save": asks for the next file name. Cancel changes nothing.
+    // Log menu "Save": asks for the next file name. Cancel changes nothing, and neither does a
+    // name that names no file (empty, or ending in '/'), which is refused with a line on stderr.
     void OnLogSave(framework::FilePrompt& prompt);
 
 private:
+    // Writes `line` on stderr unless the last line written had the same `reason`.
+    void Diagnose(const std::string& reason, const std::string& line);
+
     core::ProgramState& state_;
     framework::ReplaceOptions options_;
-    std::string record_; // kept between records to avoid reallocating a large buffer
+    std::string record_;       // kept between records to avoid reallocating a large buffer
+    std::string lastReported_; // the reason of the last line on stderr; empty after a record
 };
 
 } // namespace logging

@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"/var/log7.999", 1, "/var/log8.000"},
         // A run longer than eight digits: only its last eight count.
         NameCase{"x123456789.999", 1, "x123456790.000"},
-        NameCase{"x199999999.999", 1, std::nullopt}));
+        NameCase{"x199999999.999", 1, std::nullopt},
+        // No file is named: nothing to number (it would make hidden files ".000", ...).
+        NameCase{"", 0, std::nullopt}, NameCase{"", 1, std::nullopt},
+        NameCase{"data/", 1, std::nullopt}, NameCase{"/", 1, std::nullopt},
+        NameCase{"data/.", 1, std::nullopt}, NameCase{"data/..", 1, std::nullopt}));
 
 // Names without an extension continue after the files that already exist.
 struct SearchCase {

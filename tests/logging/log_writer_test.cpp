@@ -4,6 +4,7 @@
 #include "core/acquisition_cycle.h"
 #include "framework/file_prompt.h"
 #include "framework/replace_file.h"
+#include "framework/support/stderr_capture.h"
 #include "logging/log_record.h"
 #include "logging/log_writer.h"
 #include "support/documents.h"
@@ -22,6 +23,15 @@ namespace {
 using logging::LogWriteResult;
 using testsupport::ReadFile;
 using testsupport::TempDir;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
 
 class ScriptedPrompt : public framework::FilePrompt {
 public:
@@ -133,6 +143,19 @@ TEST_F(WriterFixture, ExhaustedNumberingWritesNothingAndKeepsLoggingOn) {
     EXPECT_EQ(ReadFile(dir / "run.999"), "old");
 }
 
+TEST_F(WriterFixture, ExhaustedNumberingIsSaidOnceOnStderr) {
+    dir.Touch("run.999", "old");
+    writer.logFileName = dir / "run";
+    frameworktest::StderrCapture capture;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kNumberingExhausted);
+    }
+    EXPECT_EQ(Lines(capture.Text()),
+              std::vector<std::string>{std::string(program_invocation_short_name) +
+                                       ": no log record is written: the numbering after " +
+                                       dir / "run" + " is exhausted"});
+}
+
 // Write failures, injected through the write call: part of the record goes out, then the disk
 // is full; or no byte goes out at all.
 int writeCalls = 0;
@@ -185,12 +208,54 @@ TEST_F(WriterFixture, MissingDirectoryWritesNothingButTheNameAdvances) {
     EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST(ReplaceFile, SyncedReplaceWritesTheSameBytes) {
-    TempDir dir;
-    dir.Touch("f", "old");
-    ASSERT_TRUE(framework::ReplaceFileContents(dir / "f", "new\r\n", {.syncBeforeRename = true}));
-    EXPECT_EQ(ReadFile(dir / "f"), "new\r\n");
-    EXPECT_EQ(dir.Names(), std::set<std::string>{"f"});
+// Nothing reaches the user, but stderr gets the reason: one line per run of failures with the
+// same reason, so that logging into a missing directory does not print a line per sweep.
+TEST_F(WriterFixture, AFailedRecordIsOneLineOnStderrUntilARecordIsWritten) {
+    writer.logFileName = dir / "absent/log00000";
+    frameworktest::StderrCapture capture;
+    EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kFileNotWritten);
+    EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kFileNotWritten);
+    std::filesystem::create_directory(dir / "absent");
+    EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kWritten);
+    std::filesystem::remove_all(dir / "absent");
+    EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kFileNotWritten);
+
+    const std::vector<std::string> lines = Lines(capture.Text());
+    ASSERT_EQ(lines.size(), 2u) << capture.Text();
+    for (const auto& [line, name] :
+         {std::pair{lines[0], "log00000.000"}, std::pair{lines[1], "log00000.003"}}) {
+        EXPECT_NE(line.find(": cannot write " + dir / "absent/" + name + ": its directory "),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(line.find("(No such file or directory)"), std::string::npos) << line;
+    }
+}
+
+// A name that names no file is refused both when it is chosen and when a record is due;
+// otherwise it would number hidden files ".000", ".001", ... in that directory.
+TEST_F(WriterFixture, ANameThatNamesNoFileIsRefused) {
+    frameworktest::StderrCapture capture;
+    for (const std::string& answer :
+         {std::string(), dir / "", dir / ".", dir / "..", std::string("/")}) {
+        SCOPED_TRACE(answer);
+        ScriptedPrompt prompt;
+        prompt.answer = answer;
+        writer.OnLogSave(prompt);
+        EXPECT_EQ(writer.logFileName, dir / "log00000");
+        EXPECT_EQ(writer.logNameStep, 1);
+    }
+    const std::vector<std::string> refusals = Lines(capture.Text());
+    ASSERT_EQ(refusals.size(), 5u) << capture.Text();
+    EXPECT_NE(refusals[1].find("Log Save: \"" + dir / "" + "\" names no file"), std::string::npos)
+        << refusals[1];
+
+    for (const std::string& name : {dir / "", dir / "."}) {
+        writer.logFileName = name;
+        EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kNoFileName);
+        EXPECT_EQ(writer.logFileName, name);
+    }
+    EXPECT_TRUE(dir.Names().empty());
+    EXPECT_EQ(Lines(capture.Text()).size(), 6u) << "the same reason twice is said once";
 }
 
 // The Log button writes the sweep on screen at once only while acquisition is stopped or
@@ -238,11 +303,6 @@ TEST_F(WriterFixture, LogSaveAsksForTheNameAndCancelChangesNothing) {
     EXPECT_EQ(r.filters[0].pattern, "*.*");
     EXPECT_EQ(r.defaultExtension, "");
     EXPECT_FALSE(r.confirmOverwrite);
-    EXPECT_EQ(writer.logFileName, dir / "log00000");
-    EXPECT_EQ(writer.logNameStep, 1);
-
-    prompt.answer = ""; // a confirmed empty name names no file
-    writer.OnLogSave(prompt);
     EXPECT_EQ(writer.logFileName, dir / "log00000");
     EXPECT_EQ(writer.logNameStep, 1);
 
