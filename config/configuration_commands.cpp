@@ -13,6 +13,7 @@ framework::FilePromptRequest ConfigurationPromptRequest(bool mustExist) {
     request.filters = {{"Configuration (*.cfg)", "*.cfg"}, {"All Files (*.*)", "*.*"}};
     request.defaultExtension = "cfg";
     request.mustExist = mustExist;
+    request.folderMustExist = true;
     request.confirmOverwrite = false;
     return request;
 }
@@ -72,11 +73,18 @@ bool ConfigurationCommands::OnSaveCfgAs() {
     if (state_.liveDocument == nullptr) {
         return false;
     }
-    const std::optional<std::string> path = prompt_.Ask(ConfigurationPromptRequest(false));
-    if (!path) {
-        return false;
+    const framework::FilePromptRequest request = ConfigurationPromptRequest(false);
+    for (;;) {
+        const std::optional<std::string> path = prompt_.Ask(request);
+        if (!path) {
+            return false;
+        }
+        // A name in a folder that does not exist can never be written, and as the target of
+        // every later Save CFG it would make those fail as well: such a name is asked again.
+        if (framework::FolderOfNameExists(*path)) {
+            return file_.SaveConfiguration(*path);
+        }
     }
-    return file_.SaveConfiguration(*path);
 }
 
 } // namespace config

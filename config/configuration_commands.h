@@ -25,8 +25,8 @@ public:
 };
 
 // The file prompt of all three commands: open-style, titled "Open", with the configuration
-// filter and default extension. The file must exist for Open CFG only. The open-style dialog
-// has no read-only box to hide.
+// filter and default extension, in a folder that exists. The file must exist for Open CFG
+// only. The open-style dialog has no read-only box to hide.
 framework::FilePromptRequest ConfigurationPromptRequest(bool mustExist);
 
 class ConfigurationCommands {
@@ -38,6 +38,7 @@ public:
     // to the user, the result is there for a caller that wants to.
     bool OnOpenCfg();
     bool OnSaveCfg();
+    // Asks again, until the user cancels, for a name whose folder does not exist.
     bool OnSaveCfgAs();
 
     ConfigurationFile& file() { return file_; }

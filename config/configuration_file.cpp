@@ -1,10 +1,11 @@
 #include "config/configuration_file.h"
 
 #include "config/configuration_text.h"
-#include "framework/replace_file.h"
+#include "config/regular_file.h"
 #include "core/quivex_doc.h"
+#include "framework/replace_file.h"
 
-#include <fstream>
+#include <istream>
 
 namespace config {
 
@@ -18,10 +19,11 @@ bool ConfigurationFile::LoadConfiguration(const std::string& path) {
     if (live == nullptr) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return false;
+    RegularFileBuffer file;
+    if (!file.Open(path)) {
+        return false; // missing, unreadable, or a pipe, device or folder
     }
+    std::istream in(&file);
     // The setting operations act only on the active document when it is the live one; the
     // file belongs to the live document whichever window has the focus.
     state_.activeDocument = live;

@@ -62,7 +62,7 @@ std::optional<std::string> ValueReader::NextToken() {
     try {
         return ScanToken();
     } catch (const std::ios_base::failure&) {
-        failed_ = true; // a read error (a directory, a failing disk) ends the values
+        failed_ = true; // a read error (a failing disk) ends the values
         return std::nullopt;
     }
 }
@@ -84,7 +84,7 @@ std::optional<std::string> ValueReader::ScanToken() {
         c = buffer->snextc();
     }
     if (token.empty()) {
-        failed_ = true; // the file ends early (or cannot be read, as a directory)
+        failed_ = true; // the file ends early (or cannot be read any further)
         return std::nullopt;
     }
     return token;

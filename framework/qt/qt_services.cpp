@@ -1,6 +1,7 @@
 #include "framework/qt/qt_services.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,23 +22,48 @@ void QtMessageBox::ShowMessage(std::string_view text) {
 
 QtFilePrompt::QtFilePrompt(QWidget* parent) : parent_(parent) {}
 
-std::optional<std::string> QtFilePrompt::Ask(const FilePromptRequest& request) {
-    QFileDialog dialog(parent_, QString::fromStdString(request.title));
+namespace {
+
+// Qt takes "*.*" literally and would hide every name without a dot, which on this system is
+// most of them; the pattern has always meant every file.
+QString QtPatterns(const std::string& pattern) {
+    QStringList patterns = QString::fromStdString(pattern).split(u' ', Qt::SkipEmptyParts);
+    for (QString& p : patterns) {
+        if (p == QStringLiteral("*.*")) {
+            p = QStringLiteral("*");
+        }
+    }
+    return patterns.join(u' ');
+}
+
+// The text the user sees: the request's own, with its patterns when it names none.
+QString ShownText(const FileFilter& filter) {
+    QString text = QString::fromStdString(filter.displayName);
+    if (!text.contains(u'(')) {
+        text += QStringLiteral(" (%1)").arg(QString::fromStdString(filter.pattern));
+    }
+    return text;
+}
+
+} // namespace
+
+void QtFilePrompt::Configure(QFileDialog& dialog, const FilePromptRequest& request) {
     const bool save = request.kind == FilePromptRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    // Without QDir::System: named pipes, sockets and devices are not listed, only folders to
+    // move through and regular files.
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
+    // Qt matches the patterns in an entry's last parentheses and, with the details hidden,
+    // shows the entry without them: the user sees the request's text, Qt matches QtPatterns.
     QStringList filters;
     for (const FileFilter& f : request.filters) {
-        // Qt takes the patterns from the parentheses of each entry.
-        QString entry = QString::fromStdString(f.displayName);
-        if (!entry.contains('(')) {
-            entry += QStringLiteral(" (%1)").arg(QString::fromStdString(f.pattern));
-        }
-        filters << entry;
+        filters << QStringLiteral("%1 (%2)").arg(ShownText(f), QtPatterns(f.pattern));
     }
     if (!filters.isEmpty()) {
+        dialog.setOption(QFileDialog::HideNameFilterDetails, true);
         dialog.setNameFilters(filters);
     }
     if (!request.defaultExtension.empty()) {
@@ -46,10 +72,27 @@ std::optional<std::string> QtFilePrompt::Ask(const FilePromptRequest& request) {
     if (!request.initialName.empty()) {
         dialog.selectFile(QString::fromStdString(request.initialName));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
+}
+
+std::optional<std::string> QtFilePrompt::Ask(const FilePromptRequest& request) {
+    QFileDialog dialog(parent_, QString::fromStdString(request.title));
+    Configure(dialog, request);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        const QString chosen = dialog.selectedFiles().front();
+        const std::string path = chosen.toStdString();
+        if (!request.folderMustExist || FolderOfNameExists(path)) {
+            return path;
+        }
+        // Qt's own words for a folder it cannot find, then the same dialog again.
+        QMessageBox::warning(parent_, dialog.windowTitle(),
+                             QFileDialog::tr("%1\nDirectory not found.\nPlease verify the "
+                                             "correct directory name was given.")
+                                 .arg(QFileInfo(chosen).path()));
+        dialog.selectFile(chosen);
     }
-    return dialog.selectedFiles().front().toStdString();
 }
 
 bool QtClipboardText::SetText(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTextBrowser>
+class QFileDialog;
 class QWidget;
 
 namespace framework {
@@ -23,10 +24,16 @@ private:
     QString caption_;
 };
 
+// The file dialog, modal to `parent`. It lists folders and regular files only, and an "All
+// Files (*.*)" entry keeps its text but matches names without a dot too. A name whose folder
+// does not exist, where the request forbids it, is refused with a message and asked again.
 class QtFilePrompt : public FilePrompt {
 public:
     explicit QtFilePrompt(QWidget* parent);
     std::optional<std::string> Ask(const FilePromptRequest& request) override;
+
+    // Sets up `dialog` for `request` as Ask shows it.
+    static void Configure(QFileDialog& dialog, const FilePromptRequest& request);
 
 private:
     QPointer<QWidget> parent_;

@@ -61,6 +61,7 @@ void ExpectConfigurationPrompt(const framework::FilePromptRequest& r, bool mustE
     EXPECT_EQ(r.filters[1].pattern, "*.*");
     EXPECT_EQ(r.defaultExtension, "cfg");
     EXPECT_EQ(r.mustExist, mustExist);
+    EXPECT_TRUE(r.folderMustExist);
     EXPECT_FALSE(r.confirmOverwrite);
 }
 
@@ -162,6 +163,42 @@ TEST(ConfigurationCommandsTest, SaveAsMakesTheNewFileTheTargetOfSave) {
     EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(t.dir / "other.cfg"))[0], "3");
     EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(first)), kFreshValues);
     EXPECT_EQ(t.dir.Names(), (std::set<std::string>{"oscope.cfg", "other.cfg"}));
+}
+
+// A name that cannot be written is asked again; until a good one comes, configFileName stays,
+// so the following Save CFG still writes the file it wrote before.
+TEST(ConfigurationCommandsTest, SaveAsAsksAgainForANameWhoseFolderDoesNotExist) {
+    struct Case {
+        const char* name;
+        const char* refused; // inside the scratch directory; "" stays empty
+    };
+    for (const Case c : {Case{"missing folder", "missing/setup.cfg"},
+                         Case{"missing folder of a folder", "missing/deeper/setup.cfg"},
+                         Case{"a folder's name", "folder"}, Case{"a name ending in /", "new/"},
+                         Case{"an empty name", ""}}) {
+        for (const bool thenGood : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (thenGood ? ", then a good name" : ", then cancel"));
+            ConfigRig t;
+            std::filesystem::create_directory(t.dir / "folder");
+            const std::string first = t.rig.state.configFileName;
+            const std::string good = t.dir / "good.cfg";
+            t.prompt.answers = {*c.refused != '\0' ? t.dir / c.refused : std::string()};
+            if (thenGood) {
+                t.prompt.answers.push_back(good);
+            }
+
+            EXPECT_EQ(t.commands.OnSaveCfgAs(), thenGood);
+            ASSERT_EQ(t.prompt.requests.size(), 2u);
+            ExpectConfigurationPrompt(t.prompt.requests[1], false);
+            EXPECT_EQ(t.rig.state.configFileName, thenGood ? good : first);
+            EXPECT_EQ(t.dir.Names(), thenGood ? (std::set<std::string>{"folder", "good.cfg"})
+                                              : std::set<std::string>{"folder"});
+
+            ASSERT_TRUE(t.commands.OnSaveCfg());
+            EXPECT_EQ(configtest::SplitLines(testsupport::ReadFile(thenGood ? good : first)),
+                      kFreshValues);
+        }
+    }
 }
 
 TEST(ConfigurationCommandsTest, SaveCommandsWithoutALiveDocumentDoNothing) {

@@ -4,9 +4,20 @@
 #include "core/quivex_doc.h"
 #include "support/config_rig.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <pthread.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -160,12 +171,103 @@ TEST(LoadConfigurationTest, ReadsIntoTheLiveDocumentWhicheverDocumentIsActive) {
     EXPECT_EQ(t.rig.state.activeDocument, &logDocument);
 }
 
+// A named pipe in the scratch directory: idle (nobody writes to it), fed blanks without end by
+// a writer that comes as soon as a reader opens it, or holding a whole configuration that its
+// writer has put in before.
+class NamedPipe {
+public:
+    enum class Writer { None, EndlessBlanks, Holding };
+
+    NamedPipe(const std::string& path, Writer writer, const std::string& held = {}) : path_(path) {
+        if (::mkfifo(path.c_str(), 0600) != 0) {
+            throw std::runtime_error("mkfifo failed");
+        }
+        if (writer == Writer::EndlessBlanks) {
+            writer_ = std::thread([this] { Feed(); });
+        } else if (writer == Writer::Holding) {
+            // Read and write ends at once: opening never waits, and the bytes stay in the pipe.
+            holder_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+            if (holder_ < 0 ||
+                ::write(holder_, held.data(), held.size()) != static_cast<ssize_t>(held.size())) {
+                throw std::runtime_error("cannot fill the pipe");
+            }
+        }
+    }
+    ~NamedPipe() { Release(); }
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+
+    // Gives a reader that waits for a writer, or reads without end, its end of file.
+    void Release() {
+        stop_ = true;
+        if (writer_.joinable()) {
+            writer_.join();
+        }
+        if (holder_ >= 0) {
+            ::close(holder_);
+            holder_ = -1;
+        }
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
+private:
+    void Feed() {
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr); // a reader that leaves gives EPIPE
+        const std::string blanks(4096, ' ');
+        int fd = -1;
+        while (!stop_ && fd < 0) {
+            fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK); // fails until a reader opens it
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        while (!stop_ && fd >= 0) {
+            if (::write(fd, blanks.data(), blanks.size()) < 0) {
+                if (errno != EAGAIN) {
+                    break; // the reader has closed the pipe
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::thread writer_;
+    int holder_ = -1;
+};
+
+// Only a regular file is read. Anything else is refused at once, as a file that does not
+// exist: a pipe would make the load wait for a writer, or read for ever.
 TEST(LoadConfigurationTest, AFileThatCannotBeReadChangesNothingButTheFileName) {
-    for (const char* name : {"missing.cfg", "folder"}) {
+    for (const char* name : {"missing.cfg", "folder", "idle pipe", "fed pipe", "holding pipe"}) {
         SCOPED_TRACE(name);
         ConfigRig t;
         std::filesystem::create_directory(t.dir / "folder");
-        EXPECT_FALSE(t.commands.file().LoadConfiguration(t.dir / name));
+        NamedPipe idle(t.dir / "idle pipe", NamedPipe::Writer::None);
+        NamedPipe fed(t.dir / "fed pipe", NamedPipe::Writer::EndlessBlanks);
+        NamedPipe holding(t.dir / "holding pipe", NamedPipe::Writer::Holding,
+                          configtest::JoinLines(kCustomValues));
+
+        // The load runs on a thread of its own only so that a hang ends as a failure: a
+        // reader still waiting after 10 s is released and the test goes on.
+        auto load = std::async(std::launch::async,
+                               [&] { return t.commands.file().LoadConfiguration(t.dir / name); });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits for the pipe";
+            idle.Release();
+            fed.Release();
+        }
+        EXPECT_FALSE(load.get());
         EXPECT_EQ(t.rig.state.configFileName, t.dir / name);
         EXPECT_EQ(t.LiveValues(), kFreshValues);
         EXPECT_TRUE(t.rig.driver.calls.empty());

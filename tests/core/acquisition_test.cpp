@@ -61,6 +61,32 @@ TEST(AcquisitionTest, OneSweepArmsReadsCompletesAndTellsTheViews) {
     EXPECT_EQ(rig.live->samplesRead[0], 200);
 }
 
+// The step that finds an erase pending only erases; the restart it was due to make follows
+// at the next step. The same at the first sweep and at the restart after a completed one.
+TEST(AcquisitionTest, APendingEraseDelaysTheRestartByOneStep) {
+    for (const bool afterASweep : {false, true}) {
+        SCOPED_TRACE(afterASweep ? "after a completed sweep" : "at the first sweep");
+        Rig rig;
+        if (afterASweep) {
+            rig.Steps(2); // arm, read the whole record, complete
+            ASSERT_EQ(rig.state.sweepComplete, 1);
+        }
+        rig.state.eraseRequested = 1;
+        rig.view.hints.clear();
+        rig.driver.calls.clear();
+
+        rig.Steps(1);
+        EXPECT_EQ(rig.view.hints, std::vector<int>{core::kHintErase});
+        EXPECT_EQ(rig.state.eraseRequested, 0);
+        EXPECT_TRUE(rig.driver.calls.empty()); // neither armed nor asked for samples
+
+        rig.Steps(1);
+        EXPECT_EQ(Arms(rig), 1);
+        EXPECT_EQ(rig.view.hints,
+                  (std::vector<int>{core::kHintErase, core::kHintNewSweep, core::kHintNewSamples}));
+    }
+}
+
 TEST(AcquisitionTest, HoldLastsOneStepPer60Units) {
     struct Case {
         uint32_t holdTime;

@@ -124,6 +124,55 @@ TEST(MeasurementsTest, OddHalfPeriodsEndOnThePreviousCrossing) {
     EXPECT_FLOAT_EQ(m.vdc, -8 * kVoltsPerCount);
 }
 
+// Crossings of the integer mean where samples sit exactly on it, the first one included, and
+// where a negative mean is cut toward zero. 200 us per sample; positions in the comments.
+TEST(MeasurementsTest, CrossingsOfTheIntegerMean) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> samples; // 500
+        float period;                 // s
+        float frequency;              // Hz
+        float vdc;
+        float vrms;
+    };
+    const Case cases[] = {
+        // Mean 0. From below, reaching the mean is a crossing (100); from above, only going
+        // under it is (400, not 300). Two crossings: their distance, no frequency.
+        {"samples at the mean, two crossings",
+         Steps({{100, -10}, {100, 0}, {100, 20}, {100, 0}, {100, -10}}), 300 * 0.0002f, 0.0f, 0.0f,
+         2.5674495f},
+        // Mean 0. Crossings at 100, 400 and 450: one period of 350 samples, over which the
+        // mean (1.43 counts) and the RMS are taken.
+        {"samples at the mean, three crossings",
+         Steps({{100, -10}, {100, 0}, {100, 10}, {100, 0}, {50, -10}, {50, 10}}), 350 * 0.0002f,
+         14.285714f, 0.33482143f, 1.5343445f},
+        // Mean 0. A first sample on the mean counts as above: the drop at 50 is a crossing,
+        // then 150 and 300; one period of 250, over which the mean is 8 counts.
+        {"first sample at the mean", Steps({{50, 0}, {100, -10}, {150, 20}, {200, -10}}),
+         250 * 0.0002f, 20.0f, 1.875f, 3.9218439f},
+        // Mean 0. The first sample is below; the samples on the mean after it are skipped,
+        // so the first crossing is at 100, not at 1. Crossings at 100, 200 and 300.
+        {"samples at the mean after the first are skipped",
+         Steps({{1, -200}, {99, 0}, {100, 101}, {100, -200}, {100, 101}, {100, 0}}), 200 * 0.0002f,
+         25.0f, 0.0f, 25.845516f},
+        // Mean -1.4 counts, cut to -1 (not -2): the -2 run is below it. Crossings at 100, 200,
+        // 300 and 400; the odd last half period is dropped.
+        {"negative mean cut toward zero",
+         Steps({{100, 10}, {100, -2}, {100, 10}, {100, -35}, {100, 10}}), 200 * 0.0002f, 25.0f,
+         -0.328125f, 4.098548f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.samples.size(), 500u);
+        Meter meter;
+        const auto m = meter.Measure(c.samples);
+        EXPECT_NEAR(m.period, c.period, 1e-7);
+        EXPECT_NEAR(m.frequency, c.frequency, 1e-3);
+        EXPECT_NEAR(m.vdc, c.vdc, 1e-5);
+        EXPECT_NEAR(m.vrms, c.vrms, 1e-5);
+    }
+}
+
 TEST(MeasurementsTest, WindowStartsAtTheLocationAndEndsWithTheRecord) {
     Meter meter;
     meter.sweep.recordLength = 1000;

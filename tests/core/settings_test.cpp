@@ -14,6 +14,83 @@ namespace {
 using coretest::Rig;
 using Calls = std::vector<std::string>;
 
+// Every setting operation on the live document: what it sends, which bar control it brings
+// into line, what it tells the views, and whether it restarts the sweep. The flags start
+// lowered, so an operation that raises them, or fails to, shows.
+TEST(SettingOperationsTest, EachOperationSendsSelectsAndRestartsAsItShould) {
+    struct Effects {
+        bool restarts; // raises restartPending and settingsChanged
+        Calls calls;
+        int combo;              // the one combo selected, -1 for none
+        int selection;          // its selection
+        std::vector<int> hints; // the live document's views are told
+        const char* location;   // text shown in the Loc edit, nullptr when it is not written
+    };
+    struct Case {
+        const char* name;
+        Effects expected;
+        std::function<void(Rig&, core::CQuivexDoc&)> op;
+    };
+    const std::vector<Case> cases{
+        {"SetCoupling",
+         {true, {"set_acdc(1,1)"}, 136, 1, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetCoupling(d.channels[1], 1); }},
+        {"SetVdiv",
+         {true, {"set_vport(0,3)"}, 134, 3, {core::kHintErase}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetVdiv(d.channels[0], 3); }},
+        {"SetMode",
+         {true, {"set_chans(1)"}, -1, 0, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetMode(d.channels[1], 0); }},
+        {"SetPosition",
+         {false, {}, -1, 0, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetPosition(d.channels[0], -20); }},
+        {"SetRecordLength",
+         {true, {"set_count(1000)"}, -1, 0, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetRecordLength(d.sweep, 1000); }},
+        {"SetRate",
+         {true, {"set_sweep(15)"}, 125, 15, {core::kHintRedraw}, "0"},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetRate(d.sweep, 15); }},
+        {"SetDelay",
+         {false, {}, -1, 0, {core::kHintRedraw}, "0"},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetDelay(d.sweep, 1.0f); }},
+        {"SetTriggerMode",
+         {true, {"set_trig(2,0,0)"}, 126, 2, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetTriggerMode(d.sweep, 2); }},
+        {"SetTriggerSource",
+         {true, {"set_trig(0,0,1)"}, 127, 1, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetTriggerSource(d.sweep, 1); }},
+        {"SetTriggerLevel",
+         {false, {"set_trig(0,-40,0)"}, -1, 0, {}, nullptr},
+         [](Rig& r, core::CQuivexDoc& d) { r.ops.SetTriggerLevel(d.sweep, -40); }},
+        {"SetLocation",
+         {false, {}, -1, 0, {core::kHintRedraw}, "7"},
+         [](Rig& r, core::CQuivexDoc& d) {
+             d.sweep.recordLength = 1000;
+             r.ops.SetLocation(d.sweep, 7);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Effects& e = c.expected;
+        Rig rig;
+        rig.state.restartPending = 0;
+        rig.state.settingsChanged = 0;
+        c.op(rig, *rig.live);
+        EXPECT_EQ(rig.state.restartPending, e.restarts ? 1 : 0);
+        EXPECT_EQ(rig.state.settingsChanged, e.restarts ? 1 : 0);
+        EXPECT_EQ(rig.driver.calls, e.calls);
+        for (const auto& [id, combo] : rig.bars.combos) {
+            EXPECT_EQ(combo.selection, id == e.combo ? e.selection : -1) << "combo " << id;
+        }
+        EXPECT_EQ(rig.view.hints, e.hints);
+        if (e.location != nullptr) {
+            EXPECT_EQ(rig.bars.editLog, Calls{std::string("140=") + e.location});
+        } else {
+            EXPECT_TRUE(rig.bars.editLog.empty());
+        }
+    }
+}
+
 TEST(SettingLimitsTest, RecordLengthIsLimitedToTheDevice) {
     struct Case {
         int32_t asked;
@@ -25,8 +102,6 @@ TEST(SettingLimitsTest, RecordLengthIsLimitedToTheDevice) {
         rig.ops.SetRecordLength(rig.live->sweep, c.asked);
         EXPECT_EQ(rig.live->sweep.recordLength, c.stored) << c.asked;
         EXPECT_EQ(rig.driver.calls, Calls{"set_count(" + std::to_string(c.stored) + ")"});
-        EXPECT_EQ(rig.state.restartPending, 1);
-        EXPECT_EQ(rig.state.settingsChanged, 1);
     }
 }
 
@@ -82,7 +157,6 @@ TEST(SettingLimitsTest, DelayInRangeBecomesTicksOtherwiseIsIgnored) {
         EXPECT_EQ(rig.live->sweep.delayTicks, c.ticks) << c.seconds;
         EXPECT_EQ(rig.live->sweep.delaySeconds, c.accepted ? c.seconds : 0.5f) << c.seconds;
         EXPECT_TRUE(rig.driver.calls.empty()); // takes effect when the next sweep is armed
-        EXPECT_EQ(rig.state.restartPending, 0);
     }
 }
 
@@ -96,7 +170,6 @@ TEST(SettingLimitsTest, SetRateRecomputesTheIntervalRefillsTheComboAndResetsAver
     EXPECT_EQ(combo.selection, 19);
     EXPECT_EQ(rig.bars.edits[140], "0");
     EXPECT_EQ(rig.averagingResets, 1);
-    EXPECT_EQ(rig.state.restartPending, 1);
 
     rig.ops.SetRate(rig.live->sweep, 20); // past the device's table: ignored
     EXPECT_EQ(rig.live->sweep.rateIndex, 19);
@@ -215,24 +288,74 @@ TEST(StartupTest, ADeviceFamilyStartsAtTheSlowestRateAndTheMostSensitiveRange) {
     EXPECT_EQ(rig.live->channels[1].rangeCount, 4);
 }
 
+// The start-up limits at their boundaries: a value at the device's last entry stays, one past
+// it is pulled back to it.
 TEST(StartupTest, SettingsBeyondTheDeviceAreLimited) {
-    Rig rig;
-    rig.device.info.max_samples = 1000;
-    rig.device.info.trig_mode_limit = 2;
-    rig.device.info.rate_count = 10;
-    rig.device.info.range_count = 4;
-    rig.live->sweep.recordLength = 2000;
-    rig.live->sweep.triggerMode = 5;
-    rig.live->channels[0].vdivIndex = 6;
-    rig.ApplyAll();
-    EXPECT_EQ(rig.live->sweep.recordLength, 1000);
-    EXPECT_EQ(rig.live->sweep.triggerMode, 2);
-    EXPECT_EQ(rig.live->sweep.rateIndex, 9);
-    EXPECT_EQ(rig.live->channels[0].vdivIndex, 3);
-    // The first rate (12) lies outside the 10-rate table and is not sent; the limited one is.
-    EXPECT_EQ(rig.driver.CallsStartingWith({"set_count", "set_sweep", "set_trig(2"}),
-              (Calls{"set_count(1000)", "set_trig(2,0,0)", "set_trig(2,0,0)", "set_trig(2,0,0)",
-                     "set_sweep(9)"}));
+    struct Limits {
+        int32_t maxSamples;
+        int16_t triggerModeLimit;
+        int16_t rateCount;
+        int16_t rangeCount;
+    };
+    struct Settings {
+        int32_t recordLength;
+        int16_t triggerMode;
+        int16_t rateIndex;
+        int16_t vdivIndex;
+    };
+    struct Case {
+        const char* name;
+        Limits device;
+        Settings asked;
+        Settings applied;
+        Calls sent; // set_count, set_sweep, set_trig and channel 1's set_vport
+    };
+    const Case cases[] = {
+        {"at the limits",
+         {1000, 2, 13, 4},
+         {1000, 2, 12, 3},
+         {1000, 2, 12, 3},
+         {"set_count(1000)", "set_sweep(12)", "set_trig(2,0,0)", "set_trig(2,0,0)",
+          "set_trig(2,0,0)", "set_sweep(12)", "set_vport(0,3)"}},
+        // The first SetRate finds rate 12 outside a 12-rate table and sends nothing.
+        {"one past",
+         {1000, 1, 12, 4},
+         {1001, 2, 12, 4},
+         {1000, 1, 11, 3},
+         {"set_count(1000)", "set_trig(1,0,0)", "set_trig(1,0,0)", "set_trig(1,0,0)",
+          "set_sweep(11)", "set_vport(0,3)"}},
+        {"far past",
+         {1000, 2, 10, 4},
+         {2000, 5, 12, 6},
+         {1000, 2, 9, 3},
+         {"set_count(1000)", "set_trig(2,0,0)", "set_trig(2,0,0)", "set_trig(2,0,0)",
+          "set_sweep(9)", "set_vport(0,3)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.device.info.max_samples = c.device.maxSamples;
+        rig.device.info.trig_mode_limit = c.device.triggerModeLimit;
+        rig.device.info.rate_count = c.device.rateCount;
+        rig.device.info.range_count = c.device.rangeCount;
+        core::SweepSettings& sweep = rig.live->sweep;
+        sweep.recordLength = c.asked.recordLength;
+        sweep.triggerMode = c.asked.triggerMode;
+        sweep.rateIndex = c.asked.rateIndex;
+        rig.live->channels[0].vdivIndex = c.asked.vdivIndex;
+        rig.ApplyAll();
+        EXPECT_EQ(sweep.recordLength, c.applied.recordLength);
+        EXPECT_EQ(sweep.triggerMode, c.applied.triggerMode);
+        EXPECT_EQ(sweep.rateIndex, c.applied.rateIndex);
+        EXPECT_EQ(rig.live->channels[0].vdivIndex, c.applied.vdivIndex);
+        EXPECT_EQ(sweep.sampleIntervalNs, rig.device.periodNs[c.applied.rateIndex]);
+        EXPECT_EQ(sweep.rateLimit, c.device.rateCount);
+        EXPECT_EQ(sweep.triggerModeLimit, c.device.triggerModeLimit);
+        EXPECT_EQ(rig.live->channels[0].rangeCount, c.device.rangeCount);
+        EXPECT_EQ(
+            rig.driver.CallsStartingWith({"set_count", "set_sweep", "set_trig(", "set_vport(0,"}),
+            c.sent);
+    }
 }
 
 // Each guarded operation, tried from a log document's window.

@@ -1,0 +1,123 @@
+// The Qt file prompt with a real QFileDialog: what it lists under each filter, and a name
+// whose folder does not exist, refused and asked again.
+
+#include "framework/qt/qt_services.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <sys/stat.h>
+
+using namespace framework;
+
+namespace {
+
+FilePromptRequest ConfigurationRequest() {
+    FilePromptRequest request;
+    request.title = "Open";
+    request.filters = {{"Configuration (*.cfg)", "*.cfg"}, {"All Files (*.*)", "*.*"}};
+    request.defaultExtension = "cfg";
+    request.folderMustExist = true;
+    return request;
+}
+
+// The names the dialog lists in `folder`, sorted.
+QStringList Offered(const QFileSystemModel& model, const QString& folder) {
+    const QModelIndex root = model.index(folder);
+    QStringList names;
+    for (int row = 0; row < model.rowCount(root); ++row) {
+        names << model.index(row, 0, root).data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+void Touch(const QString& path) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class FilePromptTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listsRegularFilesUnderEachFilterWithTheRequestsTexts() {
+        QTemporaryDir dir;
+        Touch(dir.filePath("a.cfg"));
+        Touch(dir.filePath("README"));
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.cfg")).constData(), 0600), 0);
+
+        QFileDialog dialog;
+        QtFilePrompt::Configure(dialog, ConfigurationRequest());
+        dialog.setDirectory(dir.path());
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QVERIFY(model != nullptr);
+
+        // The first filter is in force: a name without a dot and the pipe stay unlisted.
+        QTRY_COMPARE(Offered(*model, dir.path()), (QStringList{"a.cfg", "sub"}));
+        // All Files lists every regular file, with a dot or without; never the pipe.
+        dialog.selectNameFilter(dialog.nameFilters().at(1));
+        QTRY_COMPARE(Offered(*model, dir.path()), (QStringList{"README", "a.cfg", "sub"}));
+
+        bool shown = false;
+        for (const QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+            if (combo->count() == 2 && combo->itemText(0) == "Configuration (*.cfg)" &&
+                combo->itemText(1) == "All Files (*.*)") {
+                shown = combo->currentIndex() == 1;
+            }
+        }
+        QVERIFY2(shown, "the filter list shows the request's texts, All Files selected");
+    }
+
+    void aNameInAMissingFolderIsRefusedAndAskedAgain() {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("missing/setup.cfg");
+        const QString good = dir.filePath("setup.cfg");
+        QtFilePrompt prompt(nullptr);
+
+        // Plays the user: a name in a folder that does not exist, the message box, a good name.
+        int stage = 0;
+        int ticks = 0;
+        QString message;
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            auto* edit = files != nullptr ? files->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (edit != nullptr && (stage == 0 || stage == 2)) {
+                edit->setText(stage == 0 ? missing : good);
+                QMetaObject::invokeMethod(files, "accept"); // as the Open button does
+                ++stage;
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && stage == 1) {
+                message = box->text();
+                box->accept();
+                ++stage;
+            } else if (++ticks > 500 && qobject_cast<QDialog*>(modal) != nullptr) {
+                qobject_cast<QDialog*>(modal)->reject(); // lost: end the prompt, the test fails
+            }
+        });
+        user.start(10);
+        const std::optional<std::string> answer = prompt.Ask(ConfigurationRequest());
+        user.stop();
+
+        QCOMPARE(stage, 3);
+        QVERIFY(answer.has_value());
+        QCOMPARE(QString::fromStdString(*answer), good);
+        QVERIFY2(message.contains(dir.filePath("missing")) && message.contains("not found"),
+                 qPrintable(message));
+    }
+};
+
+QTEST_MAIN(FilePromptTest)
+#include "file_prompt_test.moc"
