@@ -3,6 +3,7 @@
 
 #include "core/control_ids.h"
 #include "display/scope/scope_commands.h"
+#include "spectrum/view/spectrum_commands.h"
 
 namespace app::cmd {
 
@@ -13,7 +14,7 @@ inline constexpr int kSetupSweep = 32770;
 inline constexpr int kLogSave = 32771;
 inline constexpr int kLogView = 32772;
 inline constexpr int kShowSpectrum = 32773; // a prompt only; no menu item carries it
-inline constexpr int kSpectrumSetup = 32774;
+inline constexpr int kSpectrumSetup = spectrum::cmd::kSpectrumSetup;
 inline constexpr int kSpectrumDisplay = 32775;
 inline constexpr int kSweepView = display::cmd::kSweepView;
 inline constexpr int kOpenConfig = 32777;

@@ -17,6 +17,7 @@
 #include "framework/qt/services.h"
 #include "framework/qt/status_panes.h"
 #include "framework/qt/view_widget.h"
+#include "spectrum/view/wspec_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -476,8 +477,8 @@ void CMainFrame::SelectChannel(int16_t channel) {
     if (framework::DocumentWindow* window = ActiveDocumentWindow()) {
         if (auto* scope = dynamic_cast<display::CQuivexView*>(window->view())) {
             scope->RefreshCursorReadouts();
-        } else if (window->view() != nullptr) {
-            window->view()->OnUpdate(window->document(), core::kHintRedraw);
+        } else if (auto* spectrumView = dynamic_cast<spectrum::CWspecView*>(window->view())) {
+            spectrumView->OnChannelSelected();
         }
     }
 }

@@ -7,7 +7,6 @@
 #include "app/dialogs/qt_setup_dialog_runner.h"
 #include "app/dialogs/sweep_view_dlg.h"
 #include "app/main_frame.h"
-#include "app/placeholder_views.h"
 #include "app/port_selection.h"
 #include "app/resources.h"
 #include "core/quivex_doc.h"
@@ -17,6 +16,7 @@
 #include "framework/qt/qt_services.h"
 #include "logging/log_reader.h"
 #include "spectrum/spectrum_analyzer.h"
+#include "spectrum/view/wspec_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,8 +158,8 @@ void CQuivexApp::CreateTemplates() {
     const auto scopeView = [this](framework::Document& document, QWidget* parent) {
         return NewScopeView(document, parent);
     };
-    const auto spectrumView = [](framework::Document& document, QWidget* parent) {
-        return new SpectrumPlaceholderView(static_cast<core::CQuivexDoc&>(document), parent);
+    const auto spectrumView = [this](framework::Document& document, QWidget* parent) {
+        return NewSpectrumView(document, parent);
     };
     liveTemplate_ = std::make_unique<framework::DocumentTemplate>(
         kLiveScopeTemplate, kLiveScopeStrings, makeLiveDocument, scopeView);
@@ -185,6 +185,22 @@ framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, Q
         return RunSweepViewDialog(listIndex, expansion);
     };
     return new display::CQuivexView(static_cast<core::CQuivexDoc&>(document), services, parent);
+}
+
+framework::ViewWidget* CQuivexApp::NewSpectrumView(framework::Document& document,
+                                                   QWidget* parent) {
+    spectrum::SpectrumViewServices services{state_, cycle_, spectrum::spectrumAnalyzer()};
+    services.log = &logWriter_;
+    services.operations = &operations_;
+    services.setPaneText = [this](int selector, std::string_view text) {
+        if (frame_) {
+            frame_->SetPaneText(selector, text);
+        }
+    };
+    services.clipboard = services_.clipboard != nullptr ? services_.clipboard : ownClipboard_.get();
+    services.messages = services_.messages != nullptr ? services_.messages : ownMessages_.get();
+    services.printing = services_.printing != nullptr ? services_.printing : ownPrinting_.get();
+    return new spectrum::CWspecView(static_cast<core::CQuivexDoc&>(document), services, parent);
 }
 
 std::optional<int> CQuivexApp::RunSweepViewDialog(std::optional<int> listIndex, int expansion) {

@@ -98,6 +98,7 @@ private:
     // Every setting of the live document to the digitiser (once the library runs).
     void SendLiveSettings();
     framework::ViewWidget* NewScopeView(framework::Document& document, QWidget* parent);
+    framework::ViewWidget* NewSpectrumView(framework::Document& document, QWidget* parent);
     std::optional<int> RunSweepViewDialog(std::optional<int> listIndex, int expansion);
     void CreateServices();
     void OnFileOpen();

@@ -2,11 +2,13 @@
 // Ids of the menu commands that the scope view handles itself; the window layer's command
 // table takes them from here.
 
+#include "framework/standard_commands.h"
+
 namespace display::cmd {
 
 inline constexpr int kSweepView = 32776;
-inline constexpr int kPrint = 57607;
-inline constexpr int kPrintPreview = 57609;
-inline constexpr int kCopyText = 57634;
+inline constexpr int kPrint = framework::cmd::kPrint;
+inline constexpr int kPrintPreview = framework::cmd::kPrintPreview;
+inline constexpr int kCopyText = framework::cmd::kCopy;
 
 } // namespace display::cmd

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPen>
+#include <algorithm>
 
 namespace framework {
 
@@ -42,6 +43,15 @@ QFont MakeStockFont(StockFont font) {
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setKerning(false);
     return f;
+}
+
+int WidestAscii(const QFont& font) {
+    const QFontMetrics fm(font);
+    int widest = 0;
+    for (char c = ' '; c <= '~'; ++c) {
+        widest = std::max(widest, fm.horizontalAdvance(QChar::fromLatin1(c)));
+    }
+    return widest;
 }
 } // namespace
 
@@ -97,7 +107,11 @@ void PainterSurface::SetMapping(const Mapping& m) {
 
 TextMetrics PainterSurface::Metrics() const {
     const QFontMetrics fm(StockQFont(font_));
-    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.leading()};
+    // The texts are ASCII: the font's own maximum would count glyphs no text ever uses.
+    static const int fixedMax = WidestAscii(StockQFont(StockFont::Fixed));
+    static const int proportionalMax = WidestAscii(StockQFont(StockFont::Proportional));
+    const int widest = font_ == StockFont::Fixed ? fixedMax : proportionalMax;
+    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.leading(), widest};
 }
 
 Size PainterSurface::TextExtent(std::string_view text) const {

@@ -29,7 +29,7 @@ void RecordingSurface::SetTextAlign(HAlign horizontal, VAlign vertical) {
 
 TextMetrics RecordingSurface::Metrics() const {
     const int width = font_ == StockFont::Fixed ? kFixedCharWidth : kProportionalCharWidth;
-    return {kAscent + kDescent, kAscent, kDescent, width, 0};
+    return {kAscent + kDescent, kAscent, kDescent, width, 0, width};
 }
 
 Size RecordingSurface::TextExtent(std::string_view text) const {

@@ -61,6 +61,7 @@ struct TextMetrics {
     int descent = 0;
     int averageCharWidth = 0;
     int externalLeading = 0;
+    int maxCharWidth = 0; // the widest printable ASCII character
 };
 
 // Logical window origin and extent mapped onto a device viewport origin and extent.

@@ -1,0 +1,46 @@
+#pragma once
+// Every text of the spectrum view: the frequency at both ends of the axis, the dB label, the
+// averaging mode and the scale values at the left, the readout panel above and below the
+// plot, the side panel (averaging count, band and distortion readouts) and the cursor block at
+// the right. Texts are drawn opaque at fixed places; their blanks overwrite longer old texts.
+
+#include "spectrum/compute/spectrum_computation.h"
+#include "spectrum/view/spectrum_fields.h"
+
+#include <string>
+
+namespace core {
+class CQuivexDoc;
+}
+
+namespace spectrum {
+
+struct SpectrumViewServices;
+
+class SpectrumLabels {
+public:
+    SpectrumLabels(const SpectrumFields& fields, SpectrumComputation& computation,
+                   const core::CQuivexDoc& document, const SpectrumViewServices& services);
+
+    // All texts of the window; the axis limits are brought up to date first.
+    void DrawSpectrumLabels(framework::Surface& surface);
+    // Averaging count, band and distortion readouts. Leaves the proportional font selected.
+    void DrawSidePanel(framework::Surface& surface);
+
+    // The texts themselves.
+    static std::string NyquistText(float nyquist);
+    static std::string AverageModeText(int averageMode);
+    static std::string ScaleTopText(float top);
+    static std::string ScaleBottomText(float bottom);
+    static std::string AverageCountText(int averageMode, int averageCount);
+
+private:
+    void DrawCursorBlock(framework::Surface& surface, int lineHeight);
+
+    const SpectrumFields& f_;
+    SpectrumComputation& computation_;
+    const core::CQuivexDoc& document_;
+    const SpectrumViewServices& services_;
+};
+
+} // namespace spectrum

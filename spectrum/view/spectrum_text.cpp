@@ -1,0 +1,46 @@
+#include "spectrum/view/spectrum_text.h"
+
+#include "display/readout/fixed_text.h"
+#include "framework/qt/services.h"
+#include "spectrum_analyzer.h"
+
+#include <algorithm>
+
+namespace spectrum {
+
+std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist) {
+    const int bins = std::clamp(analyzer.halfSize, 0, analyzer.capacity / 2);
+    if (bins == 0 || !analyzer.power) {
+        return {};
+    }
+    const double step = static_cast<double>(nyquist) / bins;
+    // Written straight into the text: most lines have 18 characters, and the room for one
+    // line of the widest numbers is kept free at the end, growing when wider numbers use it.
+    constexpr std::size_t kLineRoom = 2 * display::kMaxFixedChars + 8;
+    std::string text(static_cast<std::size_t>(bins) * 18 + kLineRoom, '\0');
+    std::size_t used = 0;
+    double f = 0.0;
+    for (int i = 0; i < bins; ++i) {
+        if (text.size() - used < kLineRoom) {
+            text.resize(std::max(2 * text.size(), used + kLineRoom));
+        }
+        char* const start = text.data() + used;
+        char* p = display::AppendFixed(start, f, 7, 3);
+        p = display::AppendText(p, ", ");
+        p = display::AppendFixed(p, analyzer.power[static_cast<std::size_t>(i)], 7, 3);
+        p = display::AppendText(p, "\r\n");
+        used += static_cast<std::size_t>(p - start);
+        f += step;
+    }
+    text.resize(used);
+    return text;
+}
+
+void CopySpectrumText(const SpectrumAnalyzer& analyzer, float nyquist,
+                      framework::ClipboardText& clipboard, framework::MessageBox& messages) {
+    if (!clipboard.SetText(BuildSpectrumText(analyzer, nyquist))) {
+        messages.ShowMessage("Cannot open the Clipboard");
+    }
+}
+
+} // namespace spectrum

@@ -1,0 +1,26 @@
+#pragma once
+// Copy Text of the spectrum view: the analyzer's current power spectrum as text, one line per
+// bin with its frequency and its power in watts, "%7.3f, %7.3f" and CR LF, no header. The
+// power is the analyzer's own, not converted to mW or dB and without the display correction.
+
+#include <string>
+
+namespace framework {
+class ClipboardText;
+class MessageBox;
+} // namespace framework
+
+namespace spectrum {
+
+class SpectrumAnalyzer;
+
+// One line per bin 0 ... halfSize - 1; the frequency starts at 0 and grows by nyquist ÷
+// halfSize per line, in double precision.
+std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist);
+
+// Puts the spectrum text on the clipboard; when the clipboard refuses it, shows "Cannot open
+// the Clipboard" and the clipboard keeps what it had.
+void CopySpectrumText(const SpectrumAnalyzer& analyzer, float nyquist,
+                      framework::ClipboardText& clipboard, framework::MessageBox& messages);
+
+} // namespace spectrum
