@@ -14,13 +14,27 @@ public:
     virtual void onAccess() {}
 };
 
+// Real time. With an access cost every register access takes that long, as on a real port
+// where each access is a bus cycle of about a microsecond; the wait spins, since a sleep is far
+// coarser than that.
 class SteadyClock final : public Clock {
 public:
+    explicit SteadyClock(int64_t accessCostNs = 0) : accessCostNs_(accessCostNs) {}
     int64_t nowNs() override {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
+    void onAccess() override {
+        if (accessCostNs_ > 0) {
+            const int64_t until = nowNs() + accessCostNs_;
+            while (nowNs() < until) {
+            }
+        }
+    }
+
+private:
+    int64_t accessCostNs_;
 };
 
 // Advances only when told to, and by `accessCostNs` on every register access.

@@ -120,6 +120,14 @@ struct Digitiser::Impl {
     int frameBytes = 0; // known after 16 bits
     std::array<uint8_t, kMaxFrameBytes> frame{};
 
+    // A handshake not answered yet (slow_handshake): the status shows `held` for
+    // `pendingReads` more reads, then the edge takes effect.
+    enum class Pending { None, Start, Bit, End };
+    Pending pending = Pending::None;
+    int pendingReads = 0;
+    uint8_t held = 0;
+    uint8_t pendingBit = 0;
+
     Settings settings;
 
     // Capture.
@@ -156,6 +164,12 @@ struct Digitiser::Impl {
     bool uploadFromBlock = false; // SEL 0 reads block memory (after a fetch), else the FIFO
     uint32_t readyPairs = 0;      // made ready by the fetch
     size_t uploadPos = 0;         // next byte of memory
+    // The upload: begun by a sync pulse after a fetch, it gives bytes once two have come, and
+    // ends only with its closing writes; frames are not decoded meanwhile.
+    bool uploading = false;
+    int syncPulses = 0;     // in this upload, at most 2; 0 whenever a frame can be taken
+    bool closing = false;   // the first closing write (SCLK fell while SDATA stayed high) came
+    bool staleBusy = false; // the next busy read gives 16 whatever the capture (stale_busy)
 
     // Byte readout.
     uint8_t shown = 0; // the byte taken by the current strobe
@@ -206,7 +220,9 @@ struct Digitiser::Impl {
         return {channels[0].byteOf(v1), channels[1].byteOf(v2)};
     }
 
-    bool gateOpen() const { return !inFrame && (control & kSdata) != 0; }
+    bool gateOpen() const {
+        return !inFrame && pending == Pending::None && !uploading && (control & kSdata) != 0;
+    }
 
     void completeBlock() {
         memory.resize(2 * static_cast<size_t>(pairsWanted));
@@ -293,6 +309,7 @@ struct Digitiser::Impl {
         readyPairs = 0;
         uploadPos = 0;
         uploadFromBlock = block;
+        staleBusy = config.staleBusy;
 
         if (settings.triggered) {
             const uint8_t tb = settings.triggerByte;
@@ -378,6 +395,9 @@ struct Digitiser::Impl {
         switch (select) {
         case 0:
             if (uploadFromBlock) {
+                if (syncPulses < 2) {
+                    return kNoData; // the upload was not begun with its sync pulses
+                }
                 if (uploadPos < 2 * static_cast<size_t>(readyPairs)) {
                     return memory[uploadPos++];
                 }
@@ -402,6 +422,10 @@ struct Digitiser::Impl {
             countByte ^= 1;
             return static_cast<uint8_t>(countByte == 1 ? countValue & 0xFF : countValue >> 8);
         default:
+            if (staleBusy) {
+                staleBusy = false;
+                return 16;
+            }
             return busy() ? 16 : 0;
         }
     }
@@ -418,6 +442,7 @@ struct Digitiser::Impl {
     // --- registers ----------------------------------------------------------------------
 
     void writeData(uint8_t value) {
+        dropPending();
         if (((value ^ data) & 0x06) != 0) {
             countByte = 0; // a new SEL starts a new count
         }
@@ -426,15 +451,29 @@ struct Digitiser::Impl {
     }
 
     void writeControl(uint8_t value, int64_t now) {
+        dropPending();
         const uint8_t old = control;
         control = value;
-
-        // Preamble pulses and the start of a frame.
-        const bool sclkRise = (old & kSclk) == 0 && (value & kSclk) != 0;
-        const bool start = sclkRise && (value & kSdata) != 0 && (value & kRstrobe) == 0 &&
-                           pulses >= kPreamblePulses;
         const uint8_t oldLines = old & (kSdata | kSclk | kRstrobe);
         const uint8_t newLines = value & (kSdata | kSclk | kRstrobe);
+        if (uploading) {
+            followUploadEnd(oldLines, newLines);
+        } else {
+            decodeFrame(oldLines, newLines, now);
+        }
+        if ((oldLines & kRstrobe) == 0 && (newLines & kRstrobe) != 0) {
+            strobe();
+        }
+    }
+
+    // --- frames -------------------------------------------------------------------------
+
+    void decodeFrame(uint8_t oldLines, uint8_t newLines, int64_t now) {
+        const uint8_t before = frameStatus();
+        // Preamble pulses and the start of a frame.
+        const bool sclkRise = (oldLines & kSclk) == 0 && (newLines & kSclk) != 0;
+        const bool start = sclkRise && (newLines & kSdata) != 0 && (newLines & kRstrobe) == 0 &&
+                           pulses >= kPreamblePulses;
         if (oldLines == 0 && newLines == kSdata) {
             ++pulses;
         } else if (!(oldLines == kSdata && newLines == 0)) {
@@ -442,58 +481,133 @@ struct Digitiser::Impl {
         }
 
         if (start) {
+            inFrame = false; // a new start abandons a frame that was never finished
+            answer(Pending::Start, before, now);
+        } else if (inFrame) {
+            const bool complete = frameBytes > 0 && bitCount >= 8 * frameBytes;
+            if (sclkRise) {
+                if (complete) {
+                    clockLatched = true; // further clocks latch nothing
+                } else {
+                    pendingBit = (newLines & kSdata) != 0 ? 0 : 1;
+                    answer(Pending::Bit, before, now);
+                }
+            } else if ((newLines & kSclk) == 0) {
+                clockLatched = false;
+                if (complete) {
+                    answer(Pending::End, before, now);
+                }
+            }
+        }
+    }
+
+    // Takes the edge at once, or after the slow handshake's reads.
+    void answer(Pending edge, uint8_t shownBefore, int64_t now) {
+        if (config.slowHandshake == 0) {
+            take(edge, now);
+            return;
+        }
+        pending = edge;
+        pendingReads = config.slowHandshake;
+        held = shownBefore;
+    }
+
+    void take(Pending edge, int64_t now) {
+        switch (edge) {
+        case Pending::Start:
             inFrame = true;
             clockLatched = false;
             done = false;
             bitCount = 0;
             frameBytes = 0;
             frame.fill(0);
-        } else if (inFrame) {
-            const bool complete = frameBytes > 0 && bitCount >= 8 * frameBytes;
-            if (sclkRise) {
-                clockLatched = true;
-                if (!complete) {
-                    const uint8_t bit = (value & kSdata) != 0 ? 0 : 1;
-                    frame[bitCount / 8] |= static_cast<uint8_t>(bit << (bitCount % 8));
-                    ++bitCount;
-                    if (bitCount == 16) {
-                        frameBytes = 2 + (frame[1] & 0x0F);
-                    }
-                }
-            } else if ((value & kSclk) == 0) {
-                clockLatched = false;
-                if (complete) {
-                    inFrame = false;
-                    done = true;
-                    execute(now);
-                }
+            break;
+        case Pending::Bit:
+            clockLatched = true;
+            frame[bitCount / 8] |= static_cast<uint8_t>(pendingBit << (bitCount % 8));
+            ++bitCount;
+            if (bitCount == 16) {
+                frameBytes = 2 + (frame[1] & 0x0F);
             }
-        }
-
-        // Read strobes.
-        if ((old & kRstrobe) == 0 && (value & kRstrobe) != 0) {
-            const unsigned select = (data >> 1) & 3;
-            if ((data & kHalf) != 0) { // sync pulse
-                if (select == 0) {
-                    uploadPos = 0;
-                } else {
-                    countByte = 0;
-                }
-                shown = 0;
-            } else {
-                shown = takeByte(select);
-            }
+            break;
+        case Pending::End:
+            inFrame = false;
+            done = true;
+            execute(now);
+            break;
+        case Pending::None:
+            break;
         }
     }
 
-    uint8_t readStatus() const {
-        if ((control & kRstrobe) != 0) {
-            return statusOfHalf((data & kHalf) != 0 ? shown >> 4 : shown & 0x0F);
+    // The PC wrote again before it could have seen the answer: the digitiser lets go of the
+    // edge it was answering. A start is not acknowledged, a bit is not latched, and a frame
+    // whose end was not answered is lost.
+    void dropPending() {
+        if (pending == Pending::End) {
+            inFrame = false;
         }
+        pending = Pending::None;
+    }
+
+    // --- block upload -------------------------------------------------------------------
+
+    // The closing writes: SCLK falls while SDATA stays high (7 -> 5), then SDATA falls (5 -> 4).
+    void followUploadEnd(uint8_t oldLines, uint8_t newLines) {
+        if (oldLines == (kSdata | kSclk) && newLines == kSdata) {
+            closing = true;
+        } else if (closing && oldLines == kSdata && newLines == 0) {
+            uploading = false;
+            syncPulses = 0;
+            closing = false;
+            pulses = 0;
+        } else {
+            closing = false;
+        }
+    }
+
+    // RSTROBE rose.
+    void strobe() {
+        const unsigned select = (data >> 1) & 3;
+        if ((data & kHalf) != 0) { // sync pulse
+            if (select == 0) {
+                uploadPos = 0;
+                if (uploadFromBlock) {
+                    uploading = true;
+                    syncPulses = std::min(syncPulses + 1, 2);
+                }
+            } else {
+                countByte = 0;
+            }
+            shown = 0;
+        } else {
+            shown = takeByte(select);
+        }
+    }
+
+    // --- status -------------------------------------------------------------------------
+
+    uint8_t frameStatus() const {
         if (inFrame) {
             return clockLatched ? kStatusClock : kStatusAck;
         }
         return static_cast<uint8_t>(kStatusIdle | (done ? kStatusDone : 0));
+    }
+
+    uint8_t readStatus(int64_t now) {
+        if ((control & kRstrobe) != 0) {
+            return statusOfHalf((data & kHalf) != 0 ? shown >> 4 : shown & 0x0F);
+        }
+        if (pending != Pending::None) {
+            if (pendingReads > 0) {
+                --pendingReads;
+                return held;
+            }
+            const Pending edge = pending;
+            pending = Pending::None;
+            take(edge, now);
+        }
+        return frameStatus();
     }
 };
 
@@ -505,12 +619,13 @@ Digitiser::~Digitiser() = default;
 uint8_t Digitiser::readRegister(int reg) {
     std::lock_guard lock(impl_->mutex);
     impl_->clock.onAccess();
-    impl_->advance(impl_->clock.nowNs());
+    const int64_t now = impl_->clock.nowNs();
+    impl_->advance(now);
     switch (reg) {
     case 0:
         return impl_->data;
     case 1:
-        return impl_->readStatus();
+        return impl_->readStatus(now);
     case 2:
         return impl_->control;
     default:

@@ -10,6 +10,8 @@ namespace {
 
 constexpr double kMaxVolts = 10000.0;
 constexpr double kMaxFrequencyHz = 1e9;
+constexpr int64_t kMaxSlowHandshake = 1000;
+constexpr int64_t kMaxAccessNs = 1000000; // 1 ms an access: far slower than any real port
 
 std::string_view trim(std::string_view s) {
     const auto isSpace = [](char c) {
@@ -158,6 +160,15 @@ std::optional<Signal> parseSignal(std::string_view text, std::string* why) {
     return signal;
 }
 
+// A whole number from 0 to `max`, the whole field.
+std::optional<int64_t> parseCount(std::string_view field, int64_t max) {
+    const std::optional<double> v = parseNumber(field);
+    if (!v || *v < 0 || *v > static_cast<double>(max) || *v != std::floor(*v)) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(*v);
+}
+
 } // namespace
 
 double Signal::at(double seconds) const {
@@ -237,6 +248,26 @@ std::optional<EmulatorConfig> parseEmulatorConfig(std::string_view text, std::st
                 return fail(item, "noise is too large");
             }
             config.noiseRmsV = *noise;
+        } else if (key == "stale_busy") {
+            const std::optional<int64_t> on = parseCount(value, 1);
+            if (!on) {
+                return fail(item, "stale_busy must be 0 or 1");
+            }
+            config.staleBusy = *on == 1;
+        } else if (key == "slow_handshake") {
+            const std::optional<int64_t> polls = parseCount(value, kMaxSlowHandshake);
+            if (!polls) {
+                return fail(item, "slow_handshake must be a whole number from 0 to " +
+                                      std::to_string(kMaxSlowHandshake));
+            }
+            config.slowHandshake = static_cast<int>(*polls);
+        } else if (key == "access_ns") {
+            const std::optional<int64_t> ns = parseCount(value, kMaxAccessNs);
+            if (!ns) {
+                return fail(item, "access_ns must be a whole number from 0 to " +
+                                      std::to_string(kMaxAccessNs));
+            }
+            config.accessCostNs = *ns;
         } else {
             return fail(item, key.empty() ? std::string("missing key")
                                           : "unknown key '" + std::string(key) + "'");

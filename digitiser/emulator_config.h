@@ -1,6 +1,7 @@
 #pragma once
 // The emulated inputs, parsed from QVAPORT_EMULATOR.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct Signal {
     double offsetV = 0; // the DC part, which AC coupling removes; for Dc the level itself
 
     double at(double seconds) const; // the instantaneous value in volts
+    bool operator==(const Signal&) const = default;
 };
 
 struct EmulatorConfig {
@@ -24,6 +26,13 @@ struct EmulatorConfig {
     Signal ext{};
     ExtSource extSource = ExtSource::Ch1;
     double noiseRmsV = 0;
+
+    // What real hardware does that tests need, all off by default.
+    bool staleBusy = false;   // the busy byte reads 16 once after each arm frame
+    int slowHandshake = 0;    // status reads that pass before a handshake is answered
+    int64_t accessCostNs = 0; // real time each register access takes (the real-time clock)
+
+    bool operator==(const EmulatorConfig&) const = default;
 };
 
 // Parses a comma-separated item list. Items not given keep their defaults. On a malformed item

@@ -87,14 +87,19 @@ uint32_t block_upload(uint32_t n) {
     return stored;
 }
 
-uint32_t fetch_block() {
+// Returns false when the fetch frame went unanswered: then no digitiser made a block ready, and
+// whatever a count would read off the lines is not one.
+bool fetch_block(uint32_t* fetched) {
     LibraryState& s = state();
-    send_fetch();
+    if (send_fetch() != 0) {
+        return false;
+    }
     for (int i = 0; i < 4; ++i) {
         port_delay();
     }
     const uint32_t n = std::min<uint32_t>(samples_waiting(0), s.sample_count);
-    return n > 0 ? block_upload(n) : 0;
+    *fetched = n > 0 ? block_upload(n) : 0;
+    return true;
 }
 
 } // namespace
@@ -110,7 +115,7 @@ void arm_locked(int32_t delay) {
     } else {
         s.stream_enabled = 0;
     }
-    send_arm(s.trig_mode != 0);
+    s.arm_unanswered = send_arm(s.trig_mode != 0) != 0 ? 1 : 0;
 }
 
 void timer_path() {
@@ -118,7 +123,7 @@ void timer_path() {
     // Never wait: a tick passes while a frame is sent or samples are copied out.
     std::unique_lock lock(s.port_lock, std::try_to_lock);
     if (!lock.owns_lock() || s.busy_mark.load() != 0 || s.stream_enabled.load() == 0 ||
-        s.stream_mode.load() != 1 || !s.device_handle) {
+        s.stream_mode.load() != 1 || s.arm_unanswered.load() != 0 || !s.device_handle) {
         return;
     }
     if (s.captured_count.load() < s.sample_count) {
@@ -156,11 +161,18 @@ int32_t chk_trace(void) {
         }
         return s.capture_status.load();
     }
+    if (s.arm_unanswered.load() != 0) {
+        return 0; // nothing was armed: as for a sweep still waiting for its trigger
+    }
     if (status_check() == 16) {
         return 0;
     }
     if (status_check() != 16 && s.capture_status.load() == 0) {
-        s.captured_count += fetch_block();
+        uint32_t fetched = 0;
+        if (!fetch_block(&fetched)) {
+            return 0; // the block stays unfetched; the next call asks again
+        }
+        s.captured_count += fetched;
         s.capture_status = 1;
     }
     return 2;

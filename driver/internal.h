@@ -22,6 +22,11 @@ void setTimerEnabled(bool enabled);
 int64_t timerThreadCpuNs();
 
 // Puts every field back to its value at load. Only between tests, with the library stopped.
+// The emulated digitiser is hardware and keeps its settings: see powerOffEmulator.
 void resetState();
+
+// Switches the process's emulated digitiser off, so that the next startqva on it finds a fresh
+// one with nothing sent yet. Only between tests, with the library stopped.
+void powerOffEmulator();
 
 } // namespace qvaport::internal

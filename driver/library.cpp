@@ -40,8 +40,10 @@ uint16_t base_for(int32_t index) {
     return index >= 0 && index <= 2 ? port_table[index] : 0;
 }
 
+// The timer path reads the addresses under the port lock, so a re-selection takes it too.
 void select_port(uint16_t base) {
     LibraryState& s = state();
+    std::lock_guard lock(s.port_lock);
     s.port_base = base;
     s.status_port = static_cast<uint16_t>(base + 1);
     s.control_port = static_cast<uint16_t>(base + 2);
@@ -63,6 +65,9 @@ void internal::setDeviceOpener(DeviceOpener opener) {
 }
 void internal::setTimerEnabled(bool enabled) {
     timer_enabled = enabled;
+}
+void internal::powerOffEmulator() {
+    port::powerOffEmulator();
 }
 
 int64_t internal::timerThreadCpuNs() {
@@ -97,6 +102,8 @@ void internal::resetState() {
     s.captured_count = 0;
     s.capture_status = 0;
     s.stream_enabled = s.status_recheck = s.poll_guard = 0;
+    s.arm_unanswered = 0;
+    s.no_ack_reported = false;
     device_info.dev_type = 1;
     device_info.full_scale_mv = nullptr;
     device_info.sample_period_ns = nullptr;

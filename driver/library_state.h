@@ -27,7 +27,8 @@ constexpr int kStreamRateCount = 12;
 extern int32_t kSamplePeriodNs[kRateCount];
 
 struct LibraryState {
-    // Port selection, start and stop.
+    // Port selection, start and stop. The addresses are guarded by port_lock: the timer path
+    // reads them while the caller may select another port.
     uint16_t port_base = 0;
     uint16_t status_port = 0;
     uint16_t control_port = 0;
@@ -59,6 +60,12 @@ struct LibraryState {
     std::atomic<int32_t> stream_enabled{0};
     std::atomic<int32_t> status_recheck{0};
     std::atomic<int32_t> poll_guard{0};
+    // The last arm frame got no acknowledge: no digitiser took it, so no sweep can complete.
+    // The capture then reports itself armed and nothing is polled or fetched until the next arm,
+    // so the floating status lines of an empty port are never read as samples.
+    std::atomic<int32_t> arm_unanswered{0};
+    // Set once a frame has gone unacknowledged and stderr has been told (guarded by port_lock).
+    bool no_ack_reported = false;
 
     std::mutex port_lock;
 };
@@ -84,8 +91,8 @@ void send_count();
 void send_rate(bool block, uint8_t value_low, uint8_t value_high);
 void send_trigger();
 void send_frontend(uint8_t value);
-void send_fetch();
-void send_arm(bool triggered);
+int send_fetch();
+int send_arm(bool triggered);
 void set_frontend(uint8_t value, uint8_t mask);
 void port_delay();
 void stop_stream();

@@ -4,6 +4,8 @@
 #include "library_state.h"
 #include "qvaport.h"
 
+#include <cstdio>
+
 namespace qvaport {
 namespace {
 
@@ -52,6 +54,12 @@ int send_frame(int length) {
         if (attempt == kAckAttempts) {
             control(4);
             s.busy_mark.fetch_sub(1);
+            if (!s.no_ack_reported) {
+                s.no_ack_reported = true; // once: a missing digitiser would say it on every frame
+                std::fputs("qvaport: the digitiser does not answer: a command frame got no "
+                           "acknowledge (is it connected and powered?)\n",
+                           stderr);
+            }
             return -1;
         }
     }
@@ -114,23 +122,24 @@ void send_frontend(uint8_t value) {
     send_setting(3);
 }
 
-void send_fetch() {
+int send_fetch() {
     LibraryState& s = state();
     s.frame[0] = 0x05;
     s.frame[1] = 0x00;
     s.stream_enabled = 1; // the fetch frame ends with control at 5
-    send_frame(2);
+    const int result = send_frame(2);
     s.stream_enabled = 0;
+    return result;
 }
 
-void send_arm(bool triggered) {
+int send_arm(bool triggered) {
     LibraryState& s = state();
     s.frame[0] = 0x07;
     s.frame[1] = triggered ? 0x12 : 0x02;
     s.frame[2] = static_cast<uint8_t>(s.trig_delay);
     s.frame[3] = static_cast<uint8_t>(s.trig_delay >> 8);
     s.stream_enabled = s.stream_mode.load() == 1 ? 1 : 0;
-    send_frame(4);
+    return send_frame(4);
 }
 
 void set_frontend(uint8_t value, uint8_t mask) {

@@ -22,4 +22,18 @@ private:
     digitiser::Digitiser digitiser_;
 };
 
+// A bus onto a digitiser that outlives the device opened on it, as hardware outlives the
+// handle of its port.
+class SharedEmulatorBus final : public RegisterBus {
+public:
+    explicit SharedEmulatorBus(std::shared_ptr<EmulatorBus> emulator)
+        : emulator_(std::move(emulator)) {}
+
+    uint8_t read(Register reg) override { return emulator_->read(reg); }
+    void write(Register reg, uint8_t value) override { emulator_->write(reg, value); }
+
+private:
+    std::shared_ptr<EmulatorBus> emulator_;
+};
+
 } // namespace qvaport::port

@@ -119,6 +119,17 @@ TEST(EmulatorConfig, RejectsBadItemsNamingThem) {
         {"ch1=sine:1:1,,noise=0", "bad item '': empty item"},
         {"ch1=sine:1:1,", "bad item '': empty item"},
         {"ch1=sine:1:1,bogus=1", "bad item 'bogus=1': unknown key 'bogus'"},
+        {"stale_busy=2", "bad item 'stale_busy=2': stale_busy must be 0 or 1"},
+        {"stale_busy=yes", "bad item 'stale_busy=yes': stale_busy must be 0 or 1"},
+        {"slow_handshake=1.5",
+         "bad item 'slow_handshake=1.5': slow_handshake must be a whole number from 0 to 1000"},
+        {"slow_handshake=-1",
+         "bad item 'slow_handshake=-1': slow_handshake must be a whole number from 0 to 1000"},
+        {"slow_handshake=1001",
+         "bad item 'slow_handshake=1001': slow_handshake must be a whole number from 0 to 1000"},
+        {"access_ns=2e6",
+         "bad item 'access_ns=2e6': access_ns must be a whole number from 0 to 1000000"},
+        {"access_ns=", "bad item 'access_ns=': access_ns must be a whole number from 0 to 1000000"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -127,6 +138,27 @@ TEST(EmulatorConfig, RejectsBadItemsNamingThem) {
         EXPECT_EQ(error, c.message);
     }
     EXPECT_FALSE(parseEmulatorConfig("ch1=bad", nullptr)); // no message wanted
+}
+
+TEST(EmulatorConfig, HardwareOptions) {
+    std::string error;
+    const auto off = parseEmulatorConfig("ch1=dc:1", &error);
+    ASSERT_TRUE(off) << error;
+    EXPECT_FALSE(off->staleBusy);
+    EXPECT_EQ(off->slowHandshake, 0);
+    EXPECT_EQ(off->accessCostNs, 0);
+    const auto on =
+        parseEmulatorConfig("stale_busy=1, slow_handshake=3, access_ns=1e3, ch2=dc:0", &error);
+    ASSERT_TRUE(on) << error;
+    EXPECT_TRUE(on->staleBusy);
+    EXPECT_EQ(on->slowHandshake, 3);
+    EXPECT_EQ(on->accessCostNs, 1000);
+    const auto limits =
+        parseEmulatorConfig("stale_busy=0,slow_handshake=1000,access_ns=1000000", &error);
+    ASSERT_TRUE(limits) << error;
+    EXPECT_FALSE(limits->staleBusy);
+    EXPECT_EQ(limits->slowHandshake, 1000);
+    EXPECT_EQ(limits->accessCostNs, 1000000);
 }
 
 struct ShapeCase {

@@ -62,7 +62,7 @@ public:
         }
         control(5);
         control(7);
-        for (int poll = 0; poll < 4; ++poll) {
+        for (int poll = 0; poll < polls; ++poll) {
             const uint8_t s = status();
             if (t != nullptr) {
                 t->ackPolls.push_back(s);
@@ -83,7 +83,7 @@ public:
                 trace.lowReads.push_back(status());
                 control(static_cast<uint8_t>(6 + b));
                 bool seen = false;
-                for (int poll = 0; poll < 4 && !seen; ++poll) {
+                for (int poll = 0; poll < polls && !seen; ++poll) {
                     const uint8_t s = status();
                     if (poll == 0) {
                         trace.clockPolls.push_back(s);
@@ -93,8 +93,11 @@ public:
                 trace.clockSeen.push_back(seen ? 1 : 0);
             }
         }
+        if (!endWrite) {
+            return;
+        }
         control(static_cast<uint8_t>(4 + gate));
-        for (int poll = 0; poll < 4; ++poll) {
+        for (int poll = 0; poll < endPolls; ++poll) {
             const uint8_t s = status();
             trace.donePolls.push_back(s);
             if ((s & 0x10) != 0) {
@@ -143,11 +146,23 @@ public:
         return b;
     }
 
-    // Sync pulse: restarts the block upload at its first pair.
+    // Sync pulse: HALF high while the strobe rises.
     void syncPulse() {
         data(1);
         control(15);
         control(7);
+    }
+    // The start of a block upload, as the driver's `block_upload` does it.
+    void beginUpload() {
+        data(1);
+        control(7);
+        syncPulse();
+        syncPulse();
+    }
+    // Its closing writes.
+    void endUpload() {
+        control(5);
+        control(4);
     }
     // `n` pairs in the middle of an upload (strobes on 15/7).
     std::vector<std::array<uint8_t, 2>> readPairs(size_t n, uint8_t c = 7) {
@@ -160,17 +175,17 @@ public:
     }
     // A whole block upload as the driver's `block_upload` does it.
     std::vector<std::array<uint8_t, 2>> uploadBlock(size_t n) {
-        data(1);
-        control(7);
-        control(15);
-        control(7);
-        control(15);
-        control(7);
+        beginUpload();
         auto pairs = readPairs(n);
-        control(5);
-        control(4);
+        endUpload();
         return pairs;
     }
+
+    // What the host does for a handshake: the status reads it spends on one at most (the
+    // driver's 4), those after the end write, and whether a frame gets its end write at all.
+    int polls = 4;
+    int endPolls = 4;
+    bool endWrite = true;
 
 private:
     static uint8_t lo(uint16_t v) { return static_cast<uint8_t>(v & 0xFF); }

@@ -153,6 +153,41 @@ TEST_F(Capture, StreamedSineAtTheSamplePeriod) {
     }
 }
 
+// A busy flag that reads stale once after the arm: the recheck after a streamed arm reads past
+// it, so the first poll already drains the pairs waiting.
+TEST_F(Capture, StaleBusyAfterAStreamedArmIsReadPast) {
+    configure("ch1=dc:1,ch2=dc:1,stale_busy=1", 11, 500, 0, 0, true);
+    trigcapdly(0);
+    clock->advance(3000000);
+    log.clear();
+    tick(); // 4 ms after the arm: 10 pairs are due, plus pair 0
+    std::vector<std::string> steps = takeSteps();
+    steps.resize(3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"B:16", "B:0", "N1:11"}));
+    EXPECT_EQ(lib().captured_count.load(), 11u);
+    EXPECT_EQ(lib().status_recheck.load(), 1); // the first answer was not 0
+    tick();
+    steps = takeSteps();
+    steps.resize(2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"B:0", "B:0"})); // once more, until a 0
+    EXPECT_EQ(lib().status_recheck.load(), 0);
+}
+
+// Hardware that answers its handshakes late and reads busy once after each arm still gives
+// whole sweeps: block and streamed.
+TEST_F(Capture, SweepsOnSlowHardware) {
+    const char* inputs = "ch1=dc:1,ch2=dc:-1,stale_busy=1,slow_handshake=3";
+    configure(inputs, 19, 300, 0, 0, true);
+    Sweep s = block(300);
+    EXPECT_EQ(s.ch1, std::vector<int16_t>(300, 4)); // 1 V at 30 V full scale: 4.27 counts
+    EXPECT_EQ(s.ch2, std::vector<int16_t>(300, -4));
+    TearDown();
+    configure(inputs, 11, 300, 0, 0, true);
+    s = streamed(300);
+    EXPECT_EQ(s.ch1, std::vector<int16_t>(300, 4));
+    EXPECT_EQ(s.ch2, std::vector<int16_t>(300, -4));
+}
+
 TEST_F(Capture, StreamedCompletionStopsPollingUntilTheStoresAreEmptied) {
     configure("ch1=dc:1,ch2=dc:1", 11, 50, 0, 0, true);
     trigcapdly(0);
@@ -220,6 +255,42 @@ TEST_F(Capture, ReadSamplesEdges) {
     EXPECT_EQ(read_samples(a, b, 0), 0u);
     EXPECT_EQ(lib().captured_count.load(), 0u);
     EXPECT_EQ(lib().busy_mark.load(), 0);
+}
+
+// With nothing on the port no frame is acknowledged, and whatever the floating status lines
+// read as, no sweep completes: the capture stays armed, as for a trigger that never comes.
+TEST_F(Capture, NothingAttachedDeliversNoSweep) {
+    for (const uint8_t status : {0x00, 0x7F, 0xFF}) {
+        for (const int rate : {19, 11}) {
+            SCOPED_TRACE(::testing::Message() << "status " << int(status) << " rate " << rate);
+            startFloating(status);
+            tick(5);
+            ::testing::internal::CaptureStderr();
+            set_count(500);
+            set_sweep(rate);
+            set_trig(0, 0, 0);
+            trigcapdly(0);
+            int16_t a[500], b[500];
+            std::vector<int> states, pairs;
+            for (int step = 0; step < 10; ++step) {
+                tick(55);
+                states.push_back(chk_trace());
+                pairs.push_back(static_cast<int>(read_samples(a, b, 500)));
+            }
+            EXPECT_EQ(states, std::vector<int>(10, 0));
+            EXPECT_EQ(pairs, std::vector<int>(10, 0));
+            // Nothing was polled or fetched: after the frames only the arm's retries are there,
+            // no status check, no count, no read.
+            for (const Request& r : log) {
+                EXPECT_TRUE(r.code == port::kPortWrite || r.code == port::kPortRead)
+                    << std::hex << r.code;
+            }
+            const std::string err = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_NE(err.find("no acknowledge"), std::string::npos) << err;
+            TearDown();
+        }
+    }
 }
 
 // A device that lets a timer tick land on another thread in the middle of a frame.

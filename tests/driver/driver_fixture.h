@@ -7,6 +7,7 @@
 #include "port_access_driver.h"
 #include "qvaport.h"
 #include "recording_port.h"
+#include "wire_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,16 @@ namespace qvaport::test {
 
 class DriverFixture : public ::testing::Test {
 protected:
+    // Also called between the cases of a table that each start the library afresh.
     void TearDown() override {
         endqva();
         internal::setDeviceOpener({});
         internal::setTimerEnabled(true);
         internal::resetState();
+        clock = nullptr;
+        emulator = nullptr;
+        log.clear();
+        notes.clear();
     }
 
     void startOn(std::function<std::unique_ptr<port::PortDevice>()> make) {
@@ -32,6 +38,18 @@ protected:
     // The recording port; frames and requests land in `log`.
     void startRecording(uint8_t status = 0x90) {
         startOn([this, status] { return std::make_unique<RecordingPort>(&log, status, &closed); });
+    }
+    // The recording port answering from `script`.
+    void startScripted() {
+        startOn([this] { return std::make_unique<RecordingPort>(&log, &script); });
+    }
+    // A port with nothing attached, its status lines floating at `status`.
+    void startFloating(uint8_t status) {
+        startOn([this, status] {
+            return std::make_unique<TeePort>(
+                std::make_unique<port::PortAccessDriver>(std::make_unique<FloatingBus>(status)),
+                &log);
+        });
     }
 
     // The emulated digitiser on a virtual clock that charges 1 µs per register access.
@@ -61,7 +79,22 @@ protected:
 
     LibraryState& lib() { return state(); }
 
+    // Writes `text` into the log between the requests around it.
+    void note(std::string text) {
+        log.push_back({kNote, static_cast<uint32_t>(notes.size()), 0, 0});
+        notes.push_back(std::move(text));
+    }
+    // The log as steps (wire_decoder.h), emptied for the next part of a test.
+    std::vector<std::string> takeSteps() {
+        std::vector<std::string> steps = transcript(log, notes);
+        log.clear();
+        notes.clear();
+        return steps;
+    }
+
     std::vector<Request> log;
+    std::vector<std::string> notes;
+    PortScript script;
     int closed = 0;
     digitiser::VirtualClock* clock = nullptr;
     digitiser::Digitiser* emulator = nullptr;

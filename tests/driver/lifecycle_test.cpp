@@ -79,6 +79,14 @@ TEST_F(Lifecycle, FirstFiveTicksOnlyAdvanceTheDelayCounter) {
     tick();
     EXPECT_FALSE(log.empty()); // the sixth tick polls
     EXPECT_EQ(chkstatus(), 12u);
+
+    lib().tick_skip = 3; // a positive skip lets one tick pass and runs out
+    log.clear();
+    tick();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(lib().tick_skip.load(), 0);
+    tick();
+    EXPECT_FALSE(log.empty());
 }
 
 TEST_F(Lifecycle, DelayCounter) {
@@ -112,6 +120,78 @@ TEST_F(Lifecycle, RealTimerTicksAboutEveryMillisecond) {
     const uint32_t after = read_delay();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(read_delay(), after); // no tick after endqva
+}
+
+// What a block capture of `count` pairs at 1 us a pair delivers, in real time.
+uint32_t captureBlock(uint32_t count, int16_t* ch1, int16_t* ch2) {
+    trigcapdly(0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (chk_trace() != 2 && std::chrono::steady_clock::now() < deadline) {
+    }
+    return read_samples(ch1, ch2, count);
+}
+
+// The emulated digitiser is a device of the process: it keeps what it was sent across endqva
+// and startqva, as real hardware does while it is powered, and forgets it when powered off.
+TEST_F(Lifecycle, EmulatedDigitiserKeepsItsSettingsWhilePowered) {
+    const char* inputs = "ch1=dc:7.5,ch2=dc:-3";
+    setenv("QVAPORT_DEVICE", "emulator", 1);
+    setenv("QVAPORT_EMULATOR", inputs, 1);
+    internal::powerOffEmulator();
+    internal::resetState();
+    internal::setTimerEnabled(false);
+    qvaconfig(1);
+    startqva(1);
+    set_count(40);
+    set_sweep(19);
+    set_trig(0, 0, 0);
+    set_vport(1, 2);
+    set_acdc(0, 1);
+    set_acdc(1, 1);
+    endqva();
+
+    startqva(1); // nothing is sent again: the arm alone captures with the settings kept
+    int16_t a[40], b[40];
+    ASSERT_EQ(captureBlock(40, a, b), 40u);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(a[i], 32) << i;  // 7.5 V at 30 V full scale
+        ASSERT_EQ(b[i], -64) << i; // -3 V at 6 V full scale
+    }
+    endqva();
+
+    // Powered off, or replaced by another one, the digitiser has been sent nothing: no block
+    // rate, no count, so the arm captures no block.
+    internal::powerOffEmulator();
+    startqva(1);
+    EXPECT_EQ(captureBlock(40, a, b), 0u);
+    set_count(40);
+    set_sweep(19);
+    EXPECT_EQ(captureBlock(40, a, b), 40u);
+    endqva();
+    setenv("QVAPORT_EMULATOR", "ch1=dc:7.5,ch2=dc:-3,noise=0.001", 1); // other inputs
+    startqva(1);
+    EXPECT_EQ(captureBlock(40, a, b), 0u);
+    endqva();
+    internal::powerOffEmulator();
+    unsetenv("QVAPORT_DEVICE");
+    unsetenv("QVAPORT_EMULATOR");
+}
+
+// access_ns reaches the real-time clock of the configured digitiser: a 3-byte frame is 119
+// register accesses.
+TEST_F(Lifecycle, EmulatorAccessCostIsSpentInRealTime) {
+    setenv("QVAPORT_DEVICE", "emulator", 1);
+    setenv("QVAPORT_EMULATOR", "access_ns=20000", 1);
+    internal::resetState();
+    internal::setTimerEnabled(false);
+    startqva(1);
+    const auto t0 = std::chrono::steady_clock::now();
+    set_trig(1, 0, 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::microseconds(119 * 20));
+    endqva();
+    internal::powerOffEmulator();
+    unsetenv("QVAPORT_DEVICE");
+    unsetenv("QVAPORT_EMULATOR");
 }
 
 using LifecycleDeath = Lifecycle;

@@ -3,6 +3,7 @@
 
 #include "driver_fixture.h"
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -13,12 +14,18 @@ class Threads : public DriverFixture {};
 
 TEST_F(Threads, PollsAndFramesNeverInterleave) {
     internal::resetState();
-    internal::setDeviceOpener([](std::string*) {
+    // Every request lands in `log`, unguarded: only the library's port lock keeps the two
+    // threads' requests apart, so ThreadSanitizer sees it when one goes without.
+    internal::setDeviceOpener([this](std::string*) {
         digitiser::EmulatorConfig inputs;
         inputs.ch1 = {digitiser::Signal::Shape::Dc, 0, 0, 3};
         inputs.ch2 = {digitiser::Signal::Shape::Dc, 0, 0, -3};
-        return std::make_unique<port::PortAccessDriver>(std::make_unique<port::EmulatorBus>(
-            inputs, std::make_unique<digitiser::SteadyClock>()));
+        // A microsecond a register access, as on a real port: a frame takes a fifth of a
+        // millisecond, so ticks keep landing in the middle of frames and copies.
+        return std::make_unique<TeePort>(
+            std::make_unique<port::PortAccessDriver>(std::make_unique<port::EmulatorBus>(
+                inputs, std::make_unique<digitiser::SteadyClock>(1000))),
+            &log);
     });
     startqva(1);
     set_count(16384);
@@ -50,9 +57,53 @@ TEST_F(Threads, PollsAndFramesNeverInterleave) {
         }
     }
     endqva();
+    // Each frame is whole on the wire: a poll inside one would break it into single steps.
+    const auto whole = [](const std::string& step) {
+        const auto starts = [&](const char* p) { return step.rfind(p, 0) == 0; };
+        const bool frame = starts("F(") && (step.ends_with(")>4") || step.ends_with(")>5"));
+        const bool read = step.size() > 1 && step[0] == 'R' && std::isdigit(step[1]) != 0;
+        return frame || read || starts("B:") || starts("N1:") || step == "C=5" || step == "CP=4" ||
+               step == "CP=5";
+    };
+    int frames = 0;
+    for (const std::string& step : transcript(log)) {
+        ASSERT_TRUE(whole(step)) << step;
+        frames += step[0] == 'F';
+    }
+    EXPECT_GT(frames, 10);
     EXPECT_GT(switches, 4);
     EXPECT_GT(total, 200u); // about 2.5 pairs a millisecond less the restarts
     EXPECT_EQ(lib().busy_mark.load(), 0);
+}
+
+// Re-selecting the port while the timer drains a stream: the timer path writes the stream gate
+// to control_port on every tick, so the new address must reach it whole and in order.
+TEST_F(Threads, ReselectingThePortWhileTheTimerRuns) {
+    internal::resetState();
+    internal::setDeviceOpener(
+        [this](std::string*) { return std::make_unique<RecordingPort>(&log, 0x90, &closed); });
+    startqva(1);
+    set_count(100);
+    set_sweep(0);
+    trigcapdly(0); // nothing is ever waiting: each tick ends with control_port := 5
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    int index = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        index = 2 - index; // 0 and 2: 0x378 and 0x3BC
+        startqva(index);
+        qvaconfig(index);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    startqva(0);
+    const uint32_t ticks = read_delay() / 2;
+    while (read_delay() / 2 < ticks + 3) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    endqva(); // joins the timer thread: the log is this thread's again
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().code, port::kPortWrite);
+    EXPECT_EQ(log.back().reg, 0x378u + 2);
+    EXPECT_EQ(log.back().value, 5);
 }
 
 } // namespace
