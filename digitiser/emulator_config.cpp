@@ -205,10 +205,16 @@ std::optional<EmulatorConfig> parseEmulatorConfig(std::string_view text, std::st
     if (trim(text).empty()) {
         return config;
     }
+    int position = 0;
     for (const std::string_view rawItem : split(text, ',')) {
         const std::string_view item = trim(rawItem);
+        ++position;
         if (item.empty()) {
-            return fail(item, "empty item");
+            // An empty item has no text to show: say where it is.
+            if (error != nullptr) {
+                *error = "item " + std::to_string(position) + " is empty";
+            }
+            return std::nullopt;
         }
         const size_t equals = item.find('=');
         if (equals == std::string_view::npos) {

@@ -3,17 +3,49 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/major.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
+#include <string>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace qvaport::port {
 
-std::unique_ptr<PpdevBus> PpdevBus::open(const std::string& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
+namespace {
+// Opens `path` for reading and writing only when it is a parallel-port (ppdev) character
+// device. Opening some devices has effects of its own (a watchdog arms on open), so the path
+// is first taken without opening the device (O_PATH), checked, and then reopened through that
+// very handle, so the device checked is the device opened.
+int OpenParallelPort(const std::string& path, std::string* error) {
+    const int handle = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (handle < 0) {
         *error = path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(handle, &info) != 0 || !S_ISCHR(info.st_mode) || major(info.st_rdev) != PP_MAJOR) {
+        *error = path + ": not a parallel-port device (a ppdev character device such as "
+                        "/dev/parport0)";
+        ::close(handle);
+        return -1;
+    }
+    const std::string reopen = "/proc/self/fd/" + std::to_string(handle);
+    const int fd = ::open(reopen.c_str(), O_RDWR | O_CLOEXEC);
+    const int openError = errno;
+    ::close(handle);
+    if (fd < 0) {
+        *error = path + ": " + std::strerror(openError);
+    }
+    return fd;
+}
+} // namespace
+
+std::unique_ptr<PpdevBus> PpdevBus::open(const std::string& path, std::string* error) {
+    const int fd = OpenParallelPort(path, error);
+    if (fd < 0) {
         return nullptr;
     }
     if (ioctl(fd, PPCLAIM) != 0) {

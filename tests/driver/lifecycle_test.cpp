@@ -204,7 +204,11 @@ TEST_F(LifecycleDeath, UnopenableDeviceEndsTheProcessWithStatusOne) {
         const char* message;
     } cases[] = {
         {"/nonexistent/parport9", "", "/nonexistent/parport9: No such file or directory"},
-        {"/dev/null", "", "/dev/null: cannot claim the port"}, // opens, but is no parallel port
+        // Anything but a parallel-port device is refused before it is opened for writing.
+        {"/dev/null", "", "/dev/null: not a parallel-port device"},
+        {"/dev/zero", "", "/dev/zero: not a parallel-port device"},
+        {"/tmp", "", "/tmp: not a parallel-port device"},
+        {"/proc/self/cmdline", "", "/proc/self/cmdline: not a parallel-port device"},
         {"emulator", "ch1=wobble:1:1", "emulator.*ch1=wobble:1:1"},
         {"", "noise=-1", "emulator.*noise=-1"},
     };
