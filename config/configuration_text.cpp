@@ -4,6 +4,8 @@
 #include "core/units.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace config {
 
@@ -12,6 +14,19 @@ namespace {
 void AppendLine(std::string& text, const std::string& value) {
     text += value;
     text += "\r\n";
+}
+
+// A delay just below the 13.1 s limit can round up to it at six digits ("13.1"), which the
+// reader then refuses; such a delay is written rounded down, so it reads back as a delay.
+std::string FormatDelay(float seconds) {
+    constexpr double kLimit = 13.1;
+    std::string text = FormatFloat(seconds);
+    double written = 0;
+    std::from_chars(text.data(), text.data() + text.size(), written);
+    if (seconds < kLimit && written >= kLimit) {
+        text = FormatFloat(static_cast<float>(std::floor(static_cast<double>(seconds) * 1e4) / 1e4));
+    }
+    return text;
 }
 
 // Limits that do not depend on the document: the device's tables where there is a device.
@@ -111,7 +126,7 @@ std::string FormatConfiguration(const core::CQuivexDoc& document) {
     AppendLine(text, FormatInteger(s.rateIndex));
     AppendLine(text, FormatInteger(s.recordLength));
     AppendLine(text, FormatInteger(s.sampleIntervalNs));
-    AppendLine(text, FormatFloat(s.delaySeconds));
+    AppendLine(text, FormatDelay(s.delaySeconds));
     AppendLine(text, FormatInteger(s.spareValue));
     AppendLine(text, FormatInteger(s.triggerMode));
     AppendLine(text, FormatInteger(s.triggerSource));

@@ -170,7 +170,8 @@ int32_t set_vport(int32_t channel, int32_t range_index) {
     if (channel == 0) {
         set_frontend(static_cast<uint8_t>(range_index), 0x07);
     } else {
-        set_frontend(static_cast<uint8_t>(range_index * 16), 0x70);
+        // Unsigned: a caller's range index may be any 32-bit value; only the low bits count.
+        set_frontend(static_cast<uint8_t>(static_cast<uint32_t>(range_index) * 16u), 0x70);
     }
     return 0;
 }

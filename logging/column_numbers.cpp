@@ -1,5 +1,7 @@
 #include "logging/column_numbers.h"
 
+#include "logging/c_locale.h"
+
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -19,12 +21,6 @@ constexpr bool IsBlank(char c) {
 
 constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-locale_t CLocale() {
-    // Made once and kept for the process; glibc hands out its built-in "C" locale here.
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
 }
 
 // A mantissa below 2^53 and a power of ten up to 10^22 are both exact doubles, so one

@@ -1,5 +1,7 @@
 #include "logging/fixed_format.h"
 
+#include "logging/c_locale.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -22,7 +24,7 @@ constexpr char kDigitPairs[] =
 
 char* Fallback(char* out, float value, int width) {
     char text[kMaxFixedText + 320]; // FLT_MAX has 39 integer digits; keep a wide margin
-    const int n = std::snprintf(text, sizeof text, "%*f", width, static_cast<double>(value));
+    const int n = CLocaleSnprintf(text, sizeof text, "%*f", width, static_cast<double>(value));
     const std::size_t length =
         n < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(n), kMaxFixedText);
     std::memcpy(out, text, length);

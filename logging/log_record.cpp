@@ -1,5 +1,6 @@
 #include "logging/log_record.h"
 
+#include "logging/c_locale.h"
 #include "logging/fixed_format.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ constexpr std::size_t kTypicalSampleLine = 1 + 3 * kValueWidth + 2 * 2 + 2;
 
 void AppendFormatted(std::string& out, const char* format, auto... values) {
     char text[256];
-    const int n = std::snprintf(text, sizeof text, format, values...);
+    const int n = CLocaleSnprintf(text, sizeof text, format, values...);
     if (n > 0) {
         out.append(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1));
     }

@@ -37,6 +37,20 @@ TEST(ConfigurationFormatTest, FloatsUseGeneralNotationWithSixDigits) {
     EXPECT_EQ(config::FormatInteger(4294967295u), "4294967295");
 }
 
+// A delay just below the limit would be written "13.1" and refused on reading: it is written
+// rounded down and comes back as a delay.
+TEST(ConfigurationFormatTest, ADelayJustBelowTheLimitReadsBackAsADelay) {
+    ConfigRig t;
+    core::CQuivexDoc& live = *t.rig.state.liveDocument;
+    live.sweep.delaySeconds = 13.0999994f;
+    ASSERT_TRUE(t.commands.file().SaveConfiguration(t.dir / "delay.cfg"));
+    const std::string text = testsupport::ReadFile(t.dir / "delay.cfg");
+    EXPECT_NE(text.find("\r\n13.0999\r\n"), std::string::npos) << text;
+    live.sweep.delaySeconds = 0;
+    ASSERT_TRUE(t.commands.file().LoadConfiguration(t.dir / "delay.cfg"));
+    EXPECT_FLOAT_EQ(t.rig.state.liveDocument->sweep.delaySeconds, 13.0999f);
+}
+
 TEST(ValueReaderTest, IntegersAreLimitedToTheirTypeAndStopTheReader) {
     struct Case {
         const char* token;

@@ -104,6 +104,14 @@ const FrameCase kFrameCases[] = {
          set_acdc(1, 0);
      },
      {"F(24 01 07)>4", "F(24 01 87)>4", "F(24 01 97)>4", "F(24 01 17)>4"}},
+    // Any 32-bit range index: only its low bits reach the register, without overflow.
+    {"FrontEndHugeRangeIndex",
+     none,
+     [] {
+         set_vport(1, 0x7FFFFFFF);
+         set_vport(1, 2);
+     },
+     {"F(24 01 70)>4", "F(24 01 20)>4"}},
     {"ArmTriggered",
      [] {
          set_sweep(12);

@@ -5,6 +5,7 @@
 #include "support/documents.h"
 #include "support/printf_record.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
@@ -74,6 +75,27 @@ TEST(LogRecord, ReproducesTheDocumentedExample) {
     EXPECT_EQ(lines[5], " Vpp ,     1.500000,     0.250000");
     EXPECT_EQ(lines[18], "     0.000000,     0.234375,    -1.171875");
     EXPECT_EQ(lines[19], "     0.000200,     0.000000,     0.000000");
+}
+
+// The program runs in the user's locale; a decimal-comma locale must not reach the file, on
+// the fast path or the wide values that take the slow one.
+TEST(LogRecord, IsTheSameInADecimalCommaLocale) {
+    LiveDocument live;
+    ExampleSettings(live);
+    live->sweep.delaySeconds = 0.5f;
+    live->sampleBuffers[0][1] = 100;
+    core::MeasurementPair m = core::NewMeasurementPair();
+    m[0].vpp = 1.5f;
+    m[1].vrms = 3.0e12f; // beyond the fast formatter's range
+    const std::string inC = Record(*live, m);
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    }
+    const std::string inGerman = Record(*live, m);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(inGerman, inC);
+    EXPECT_NE(inC.find("   0.500000,"), std::string::npos);
 }
 
 TEST(LogRecord, PutsEveryValueAtItsColumn) {
