@@ -10,6 +10,9 @@ namespace {
 
 constexpr double kMaxVolts = 10000.0;
 constexpr double kMaxFrequencyHz = 1e9;
+// Below this a period lasts over eleven days: nothing a sweep could show, and so small a
+// number no longer survives being written out and read again.
+constexpr double kMinFrequencyHz = 1e-6;
 constexpr int64_t kMaxSlowHandshake = 1000;
 constexpr int64_t kMaxAccessNs = 1000000; // 1 ms an access: far slower than any real port
 
@@ -122,6 +125,10 @@ std::optional<Signal> parseSignal(std::string_view text, std::string* why) {
     }
     if (*frequency == 0) {
         *why = "frequency must be above 0";
+        return std::nullopt;
+    }
+    if (*frequency < kMinFrequencyHz) {
+        *why = "frequency is too small (below 1e-06 Hz)";
         return std::nullopt;
     }
     if (*frequency > kMaxFrequencyHz) {

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     xvfb xauth fonts-dejavu-core poppler-utils locales
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -101,6 +101,8 @@ TEST(EmulatorConfig, RejectsBadItemsNamingThem) {
         {"ch1=sine:-5:1", "bad item 'ch1=sine:-5:1': frequency is negative"},
         {"ch1=square:0:1", "bad item 'ch1=square:0:1': frequency must be above 0"},
         {"ch1=sine:2e9:1", "bad item 'ch1=sine:2e9:1': frequency is too large"},
+        {"ext=triangle:0.0011e-300:100",
+         "bad item 'ext=triangle:0.0011e-300:100': frequency is too small (below 1e-06 Hz)"},
         {"ch1=sine:5:-1", "bad item 'ch1=sine:5:-1': amplitude is negative"},
         {"ch1=sine:5:20000", "bad item 'ch1=sine:5:20000': amplitude is too large"},
         {"ch1=sine:5:1:-1e5", "bad item 'ch1=sine:5:1:-1e5': offset is too large"},
