@@ -1,43 +1,18 @@
-// The scope view's Print and Print Preview: acquisition stops while a page may be drawn and
-// resumes once when printing ends.
+// The scope view's Print and Print Preview, drawn by its picture's print page.
 
-#include "core/acquisition_cycle.h"
+#include "display/readout/view_printing.h"
 #include "display/scope/quivex_view.h"
-#include "framework/qt/print_service.h"
-#include "framework/qt/services.h"
 
 namespace display {
 
-namespace {
-constexpr int kPages = 1;
-}
-
 void CQuivexView::OnPrint() {
-    framework::PrintService* printing = services_.printing;
-    if (printing == nullptr) {
-        return;
-    }
-    services_.cycle.BeginPrinting();
-    if (!printing->ShowPrintDialog()) {
-        services_.cycle.CancelPrinting();
-        return;
-    }
-    const bool printed = printing->PrintPages(
-        kPages, [this](framework::PrintPage& page) { picture_.PrintPage(page); });
-    services_.cycle.EndPrinting();
-    if (!printed && services_.messages != nullptr) {
-        services_.messages->ShowMessage("Command failed.");
-    }
+    PrintView(services_.cycle, services_.printing, services_.messages,
+              [this](framework::PrintPage& page) { picture_.PrintPage(page); });
 }
 
 void CQuivexView::OnPrintPreview() {
-    framework::PrintService* printing = services_.printing;
-    if (printing == nullptr) {
-        return;
-    }
-    services_.cycle.BeginPrinting();
-    printing->Preview(kPages, [this](framework::PrintPage& page) { picture_.PrintPage(page); });
-    services_.cycle.EndPrinting();
+    PreviewView(services_.cycle, services_.printing,
+                [this](framework::PrintPage& page) { picture_.PrintPage(page); });
 }
 
 } // namespace display
