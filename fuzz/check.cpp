@@ -1,12 +1,15 @@
 #include "check.h"
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <locale.h>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace fuzz {
 
@@ -25,6 +28,34 @@ void RemoveFolder(const std::string& folder) {
     rmdir(folder.c_str());
 }
 
+constexpr const char* kScratchPrefix = "quivex-fuzz-";
+
+// A process that crashed (every finding ends one) could not remove its folder: the next one
+// removes the folders of processes that are gone, named "quivex-fuzz-<pid>-XXXXXX".
+void RemoveFoldersOfEndedProcesses(const std::string& parent) {
+    DIR* dir = opendir(parent.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    std::vector<std::string> ended;
+    const std::size_t prefix = std::strlen(kScratchPrefix);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        char* end = nullptr;
+        const long pid = name.compare(0, prefix, kScratchPrefix) == 0
+                             ? std::strtol(name.c_str() + prefix, &end, 10)
+                             : 0;
+        if (pid > 0 && end != nullptr && *end == '-' && kill(static_cast<pid_t>(pid), 0) != 0 &&
+            errno == ESRCH) {
+            ended.push_back(parent + "/" + name);
+        }
+    }
+    closedir(dir);
+    for (const std::string& folder : ended) {
+        RemoveFolder(folder);
+    }
+}
+
 } // namespace
 
 const std::string& ScratchFolder() {
@@ -32,10 +63,9 @@ const std::string& ScratchFolder() {
         // In memory where there is a tmpfs: saving a configuration flushes it to the disk.
         const char* tmp = std::getenv("TMPDIR");
         const bool shm = access("/dev/shm", W_OK | X_OK) == 0;
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp
-                                          : shm                          ? "/dev/shm"
-                                                                         : "/tmp") +
-                              "/quivex-fuzz-XXXXXX";
+        const std::string parent = tmp != nullptr && *tmp != '\0' ? tmp : shm ? "/dev/shm" : "/tmp";
+        RemoveFoldersOfEndedProcesses(parent);
+        std::string pattern = parent + "/" + kScratchPrefix + std::to_string(getpid()) + "-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             std::fprintf(stderr, "cannot make a scratch folder from %s\n", pattern.c_str());
             std::abort();

@@ -24,7 +24,8 @@ namespace fuzz {
 void MessagesInCLocale();
 
 // A folder of its own for the files one fuzz process reads and writes, in /dev/shm (or
-// $TMPDIR), removed at a normal exit.
+// $TMPDIR), removed at a normal exit; the folders of processes that crashed go at the next
+// start.
 const std::string& ScratchFolder();
 
 // Writes `bytes` to `path`, replacing the file; aborts when that fails (no input's fault).
