@@ -10,8 +10,10 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual int64_t nowNs() = 0;
-    // Called on every register access, so a virtual clock can charge the time a bus access takes.
+    // Called on every register access, so a clock can charge the time a bus access takes.
     virtual void onAccess() {}
+    // False when onAccess does nothing, so the digitiser need not call it on every access.
+    virtual bool chargesAccess() const { return true; }
 };
 
 // Real time. With an access cost every register access takes that long, as on a real port
@@ -32,6 +34,7 @@ public:
             }
         }
     }
+    bool chargesAccess() const override { return accessCostNs_ > 0; }
 
 private:
     int64_t accessCostNs_;
@@ -43,6 +46,7 @@ public:
     explicit VirtualClock(int64_t accessCostNs = 0) : accessCostNs_(accessCostNs) {}
     int64_t nowNs() override { return now_; }
     void onAccess() override { now_ += accessCostNs_; }
+    bool chargesAccess() const override { return accessCostNs_ != 0; }
     void advance(int64_t ns) { now_ += ns; }
 
 private:

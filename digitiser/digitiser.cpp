@@ -98,14 +98,20 @@ Converter converterFor(const Signal& signal, unsigned rangeIndex, bool dc) {
 } // namespace
 
 struct Digitiser::Impl {
-    Impl(EmulatorConfig cfg, Clock& clk) : config(std::move(cfg)), clock(clk) {
+    Impl(EmulatorConfig cfg, Clock& clk)
+        : config(std::move(cfg)), clock(clk), chargesAccess(clk.chargesAccess()) {
         epochNs = clock.nowNs();
     }
 
     EmulatorConfig config;
     Clock& clock;
-    int64_t epochNs = 0; // signal time 0
+    const bool chargesAccess; // the clock's onAccess does something
+    int64_t epochNs = 0;      // signal time 0
     std::mutex mutex;
+
+    // The time of the current access, read from the clock only when something needs it.
+    bool haveNow = false;
+    int64_t accessNs = 0;
 
     // Registers as the PC last wrote them.
     uint8_t data = 0;
@@ -256,7 +262,36 @@ struct Digitiser::Impl {
         }
     }
 
-    // Brings the capture up to the time `now`, with the lines as they were since the last access.
+    // Time is read only where it can show: at the end of a frame (a command is carried out), at
+    // a strobe whose byte depends on it (the busy byte during a block capture; while a stream
+    // runs, every strobe rise), and, while a stream runs, at every access that may open or close
+    // the stream gate, before it does. Between two such reads nothing the PC can see depends on
+    // time, and the gate stays as it was, so bringing the capture up to date only then gives
+    // what bringing it up on every access gives: a block capture is independent of the lines,
+    // and the pairs of a stream that fell due meanwhile meet the gate they met on the wire.
+    // The strobes of a block upload and the bits of a frame therefore read no clock.
+    void beginAccess() {
+        if (chargesAccess) {
+            clock.onAccess();
+        }
+        haveNow = false;
+    }
+
+    // The time of this access, with the capture brought up to it.
+    int64_t now() {
+        if (!haveNow) {
+            accessNs = clock.nowNs();
+            haveNow = true;
+            advance(accessNs);
+        }
+        return accessNs;
+    }
+
+    bool streamActive() const { return state != State::Idle && !block; }
+    bool blockActive() const { return state != State::Idle && block; }
+
+    // Brings the capture up to the time `now`, with the lines as they were since time was last
+    // read.
     void advance(int64_t now) {
         if (state == State::WaitTrigger) {
             if (!searchTrigger(now)) {
@@ -422,6 +457,9 @@ struct Digitiser::Impl {
             countByte ^= 1;
             return static_cast<uint8_t>(countByte == 1 ? countValue & 0xFF : countValue >> 8);
         default:
+            if (blockActive()) {
+                now(); // the capture may have ended since time was last read
+            }
             if (staleBusy) {
                 staleBusy = false;
                 return 16;
@@ -442,6 +480,9 @@ struct Digitiser::Impl {
     // --- registers ----------------------------------------------------------------------
 
     void writeData(uint8_t value) {
+        if (pending != Pending::None && streamActive()) {
+            now(); // dropping the handshake may open the gate
+        }
         dropPending();
         if (((value ^ data) & 0x06) != 0) {
             countByte = 0; // a new SEL starts a new count
@@ -450,7 +491,11 @@ struct Digitiser::Impl {
         pulses = 0;
     }
 
-    void writeControl(uint8_t value, int64_t now) {
+    void writeControl(uint8_t value) {
+        if (streamActive() &&
+            (pending != Pending::None || ((value ^ control) & (kSdata | kSclk)) != 0)) {
+            now(); // the gate may change with this write: catch up with it as it was
+        }
         dropPending();
         const uint8_t old = control;
         control = value;
@@ -459,7 +504,7 @@ struct Digitiser::Impl {
         if (uploading) {
             followUploadEnd(oldLines, newLines);
         } else {
-            decodeFrame(oldLines, newLines, now);
+            decodeFrame(oldLines, newLines);
         }
         if ((oldLines & kRstrobe) == 0 && (newLines & kRstrobe) != 0) {
             strobe();
@@ -468,7 +513,7 @@ struct Digitiser::Impl {
 
     // --- frames -------------------------------------------------------------------------
 
-    void decodeFrame(uint8_t oldLines, uint8_t newLines, int64_t now) {
+    void decodeFrame(uint8_t oldLines, uint8_t newLines) {
         const uint8_t before = frameStatus();
         // Preamble pulses and the start of a frame.
         const bool sclkRise = (oldLines & kSclk) == 0 && (newLines & kSclk) != 0;
@@ -482,7 +527,7 @@ struct Digitiser::Impl {
 
         if (start) {
             inFrame = false; // a new start abandons a frame that was never finished
-            answer(Pending::Start, before, now);
+            answer(Pending::Start, before);
         } else if (inFrame) {
             const bool complete = frameBytes > 0 && bitCount >= 8 * frameBytes;
             if (sclkRise) {
@@ -490,21 +535,21 @@ struct Digitiser::Impl {
                     clockLatched = true; // further clocks latch nothing
                 } else {
                     pendingBit = (newLines & kSdata) != 0 ? 0 : 1;
-                    answer(Pending::Bit, before, now);
+                    answer(Pending::Bit, before);
                 }
             } else if ((newLines & kSclk) == 0) {
                 clockLatched = false;
                 if (complete) {
-                    answer(Pending::End, before, now);
+                    answer(Pending::End, before);
                 }
             }
         }
     }
 
     // Takes the edge at once, or after the slow handshake's reads.
-    void answer(Pending edge, uint8_t shownBefore, int64_t now) {
+    void answer(Pending edge, uint8_t shownBefore) {
         if (config.slowHandshake == 0) {
-            take(edge, now);
+            take(edge);
             return;
         }
         pending = edge;
@@ -512,7 +557,7 @@ struct Digitiser::Impl {
         held = shownBefore;
     }
 
-    void take(Pending edge, int64_t now) {
+    void take(Pending edge) {
         switch (edge) {
         case Pending::Start:
             inFrame = true;
@@ -530,11 +575,13 @@ struct Digitiser::Impl {
                 frameBytes = 2 + (frame[1] & 0x0F);
             }
             break;
-        case Pending::End:
+        case Pending::End: {
+            const int64_t t = now(); // before the gate may open again
             inFrame = false;
             done = true;
-            execute(now);
+            execute(t);
             break;
+        }
         case Pending::None:
             break;
         }
@@ -568,6 +615,9 @@ struct Digitiser::Impl {
 
     // RSTROBE rose.
     void strobe() {
+        if (streamActive()) {
+            now(); // FIFO bytes and counts follow time, and a sync pulse closes the gate
+        }
         const unsigned select = (data >> 1) & 3;
         if ((data & kHalf) != 0) { // sync pulse
             if (select == 0) {
@@ -594,7 +644,7 @@ struct Digitiser::Impl {
         return static_cast<uint8_t>(kStatusIdle | (done ? kStatusDone : 0));
     }
 
-    uint8_t readStatus(int64_t now) {
+    uint8_t readStatus() {
         if ((control & kRstrobe) != 0) {
             return statusOfHalf((data & kHalf) != 0 ? shown >> 4 : shown & 0x0F);
         }
@@ -603,11 +653,42 @@ struct Digitiser::Impl {
                 --pendingReads;
                 return held;
             }
+            if (streamActive()) {
+                now(); // the answer changes the gate
+            }
             const Pending edge = pending;
             pending = Pending::None;
-            take(edge, now);
+            take(edge);
         }
         return frameStatus();
+    }
+
+    uint8_t read(int reg) {
+        beginAccess();
+        switch (reg) {
+        case 0:
+            return data;
+        case 1:
+            return readStatus();
+        case 2:
+            return control;
+        default:
+            return 0xFF;
+        }
+    }
+
+    void write(int reg, uint8_t value) {
+        beginAccess();
+        switch (reg) {
+        case 0:
+            writeData(value);
+            break;
+        case 2:
+            writeControl(value);
+            break;
+        default:
+            break; // the status register is read-only
+        }
     }
 };
 
@@ -618,35 +699,24 @@ Digitiser::~Digitiser() = default;
 
 uint8_t Digitiser::readRegister(int reg) {
     std::lock_guard lock(impl_->mutex);
-    impl_->clock.onAccess();
-    const int64_t now = impl_->clock.nowNs();
-    impl_->advance(now);
-    switch (reg) {
-    case 0:
-        return impl_->data;
-    case 1:
-        return impl_->readStatus(now);
-    case 2:
-        return impl_->control;
-    default:
-        return 0xFF;
-    }
+    return impl_->read(reg);
 }
 
 void Digitiser::writeRegister(int reg, uint8_t value) {
     std::lock_guard lock(impl_->mutex);
-    impl_->clock.onAccess();
-    const int64_t now = impl_->clock.nowNs();
-    impl_->advance(now);
-    switch (reg) {
-    case 0:
-        impl_->writeData(value);
-        break;
-    case 2:
-        impl_->writeControl(value, now);
-        break;
-    default:
-        break; // the status register is read-only
+    impl_->write(reg, value);
+}
+
+void Digitiser::transfer(RegisterAccess* accesses, size_t count) {
+    std::lock_guard lock(impl_->mutex);
+    Impl& d = *impl_;
+    for (size_t i = 0; i < count; ++i) {
+        RegisterAccess& a = accesses[i];
+        if (a.write) {
+            d.write(a.reg, a.value);
+        } else {
+            a.value = d.read(a.reg);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "clock.h"
 #include "emulator_config.h"
+#include "register_access.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,9 @@ public:
     // reg: 0 data, 1 status, 2 control.
     uint8_t readRegister(int reg);
     void writeRegister(int reg, uint8_t value);
+    // A sequence of accesses in one bus transaction: each is taken exactly as if it came alone,
+    // in order; no other caller's access comes between them. Reads store their value.
+    void transfer(RegisterAccess* accesses, size_t count);
 
     // What the digitiser holds, as sent over the wire (for tests and diagnostics).
     struct Settings {

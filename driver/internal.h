@@ -18,6 +18,12 @@ void setDeviceOpener(DeviceOpener opener);
 // With the timer off, startqva starts no thread and tests drive Timerclk themselves.
 void setTimerEnabled(bool enabled);
 
+// Called on the timer thread after each tick's Timerclk with the monotonic time the tick was due
+// at and the time the thread woke for it (ns), so a benchmark can see how late the real ticks
+// come. Set it with the library stopped; nullptr removes it.
+using TickObserver = void (*)(int64_t dueNs, int64_t wokeNs);
+void setTickObserver(TickObserver observer);
+
 // CPU time the timer thread has used so far, or -1 when it is not running.
 int64_t timerThreadCpuNs();
 

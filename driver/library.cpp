@@ -5,6 +5,7 @@
 #include "port/device_factory.h"
 #include "qvaport.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ PeriodicTimer& timer() {
     return *t;
 }
 bool timer_enabled = true;
+std::atomic<internal::TickObserver> tick_observer{nullptr};
 internal::DeviceOpener device_opener;
 
 uint16_t base_for(int32_t index) {
@@ -62,6 +64,9 @@ LibraryState& state() {
 
 void internal::setDeviceOpener(DeviceOpener opener) {
     device_opener = std::move(opener);
+}
+void internal::setTickObserver(TickObserver observer) {
+    tick_observer.store(observer);
 }
 void internal::setTimerEnabled(bool enabled) {
     timer_enabled = enabled;
@@ -139,7 +144,17 @@ void startqva(int32_t port_index) {
     s.timer_period = m < kTimerMaxPeriod ? m : kTimerMaxPeriod;
     // The timer runs before the device is open; until then the timer path finds no device.
     if (timer_enabled) {
-        timer().start(int64_t{s.timer_period} * 1000000, [](int64_t) { Timerclk(1, 0, 0, 0, 0); });
+        timer().start(int64_t{s.timer_period} * 1000000, [](int64_t dueNs) {
+            const internal::TickObserver observe = tick_observer.load(std::memory_order_relaxed);
+            timespec woke{};
+            if (observe) {
+                clock_gettime(CLOCK_MONOTONIC, &woke);
+            }
+            Timerclk(1, 0, 0, 0, 0);
+            if (observe) {
+                observe(dueNs, int64_t{woke.tv_sec} * 1000000000 + woke.tv_nsec);
+            }
+        });
         s.timer_id = 1;
     }
 

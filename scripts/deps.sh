@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     xvfb xauth fonts-dejavu-core poppler-utils locales
     clang-14 libclang-rt-14-dev
-    qt6-svg-dev file dpkg-dev desktop-file-utils sox sigrok-cli
+    qt6-svg-dev file dpkg-dev desktop-file-utils sox sigrok-cli groff-base
 )
 
 missing=()

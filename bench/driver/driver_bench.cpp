@@ -1,25 +1,36 @@
 // The driver's costs, each against its reference in the same run:
 //  - port requests per 4-byte frame, against the 150..250 the protocol budgets;
-//  - the timer thread's CPU time against wall time, idle and while streaming at the fastest
-//    streamed rate;
-//  - the timer's wake-up lateness against its 1 ms period (p50, p99).
+//  - the library's real tick path (its periodic timer calling Timerclk and the timer path),
+//    idle and while streaming at the fastest streamed rate, beside a bare thread that only
+//    sleeps to 1 ms absolute deadlines, run at the same time over the same windows: tick rate,
+//    wake-up lateness (median, p99, max) and CPU share of each, and their ratios.
+//
+// The windows are 5 s each, three of them; `--short` makes them 1 s for a quick look.
 
 #include "emulator_bus.h"
 #include "internal.h"
-#include "periodic_timer.h"
 #include "port_access_driver.h"
 #include "qvaport.h"
 #include "recording_port.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstring>
+#include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <time.h>
+#include <vector>
 
 using namespace qvaport;
 
 namespace {
+
+int64_t windowMs = 5000;
+constexpr int kWindows = 3;
 
 std::unique_ptr<port::PortDevice> emulator(std::vector<test::Request>* log) {
     auto bus = std::make_unique<port::EmulatorBus>(digitiser::EmulatorConfig{},
@@ -69,33 +80,65 @@ int64_t monotonicNs() {
     return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
-// The reference: a thread that only sleeps to 1 ms absolute deadlines, so that the share below
-// can be read against what the machine charges for the wake-ups alone.
-double bareSleepLoopShare() {
-    double share = 0;
-    std::thread([&] {
-        timespec cpu0{}, cpu1{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+int64_t threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// Wake-up lateness of the ticks of one side, in ns, gathered over all windows.
+struct Lateness {
+    std::vector<int64_t> ns;
+    double at(double p) {
+        if (ns.empty()) {
+            return 0;
+        }
+        std::sort(ns.begin(), ns.end());
+        return double(ns[size_t(p * double(ns.size() - 1))]);
+    }
+};
+
+// The real tick path reports each tick here, from the library's timer thread.
+std::mutex tickMutex;
+Lateness realTicks;
+bool recordTicks = false;
+void onTick(int64_t dueNs, int64_t wokeNs) {
+    std::lock_guard lock(tickMutex);
+    if (recordTicks) {
+        realTicks.ns.push_back(wokeNs - dueNs);
+    }
+}
+
+// The reference: a thread that only sleeps to 1 ms absolute deadlines until told to stop, with
+// the timer slack the library's timer thread asks for, so that only the tick path differs.
+struct BareLoop {
+    Lateness late;
+    int64_t cpuNs = 0;
+    int64_t wallNs = 0;
+    void run(const std::atomic<bool>& stop) {
+        prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+        late.ns.reserve(size_t(windowMs) + 100);
+        const int64_t cpu0 = threadCpuNs();
         const int64_t wall0 = monotonicNs();
         int64_t due = wall0;
-        for (int i = 0; i < 1000; ++i) {
+        while (!stop.load(std::memory_order_relaxed)) {
             due += 1000000;
             const timespec t{static_cast<time_t>(due / 1000000000),
                              static_cast<long>(due % 1000000000)};
-            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr);
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+            }
+            late.ns.push_back(monotonicNs() - due);
         }
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
-        const double cpu =
-            double(cpu1.tv_sec - cpu0.tv_sec) * 1e9 + double(cpu1.tv_nsec - cpu0.tv_nsec);
-        share = cpu / double(monotonicNs() - wall0);
-    }).join();
-    return share;
-}
+        cpuNs = threadCpuNs() - cpu0;
+        wallNs = monotonicNs() - wall0;
+    }
+};
 
-// The timer thread's share of one core over one second, idle or draining a streamed capture.
-void BM_TimerCpuShare(benchmark::State& st) {
-    const double bare = bareSleepLoopShare();
+// Windows of the real tick path with the bare loop running beside it, idle or draining a
+// streamed capture at the fastest streamed rate while the program's 55 ms reads go on.
+void BM_TickPathBesideBareLoop(benchmark::State& st) {
     const bool streaming = st.range(0) != 0;
+    internal::setTickObserver(onTick);
     start([] { return emulator(nullptr); }, true);
     set_count(16384);
     set_sweep(11);
@@ -103,54 +146,88 @@ void BM_TimerCpuShare(benchmark::State& st) {
         trigcapdly(0);
     }
     std::vector<int16_t> a(16384), b(16384);
-    double share = 0;
+    Lateness bareLate;
+    int64_t timerCpu = 0, bareCpu = 0, wall = 0, bareWall = 0;
     uint64_t pairs = 0;
     for (auto _ : st) {
-        const int64_t cpu0 = internal::timerThreadCpuNs(), wall0 = monotonicNs();
-        for (int step = 0; step < 18; ++step) { // the program reads every 55 ms
-            std::this_thread::sleep_for(std::chrono::milliseconds(55));
-            if (streaming) {
-                chk_trace();
-                pairs += read_samples(a.data(), b.data(), 16384);
+        for (int w = 0; w < kWindows; ++w) {
+            std::atomic<bool> stop{false};
+            BareLoop bare;
+            {
+                std::lock_guard lock(tickMutex);
+                recordTicks = true;
             }
+            const int64_t cpu0 = internal::timerThreadCpuNs(), wall0 = monotonicNs();
+            std::thread loop([&] { bare.run(stop); });
+            while (monotonicNs() - wall0 < windowMs * 1000000) { // the program reads every 55 ms
+                std::this_thread::sleep_for(std::chrono::milliseconds(55));
+                if (streaming) {
+                    chk_trace();
+                    pairs += read_samples(a.data(), b.data(), 16384);
+                }
+            }
+            stop = true;
+            loop.join();
+            {
+                std::lock_guard lock(tickMutex);
+                recordTicks = false;
+            }
+            timerCpu += internal::timerThreadCpuNs() - cpu0;
+            wall += monotonicNs() - wall0;
+            bareCpu += bare.cpuNs;
+            bareWall += bare.wallNs;
+            bareLate.ns.insert(bareLate.ns.end(), bare.late.ns.begin(), bare.late.ns.end());
         }
-        share = double(internal::timerThreadCpuNs() - cpu0) / double(monotonicNs() - wall0);
     }
-    st.counters["cpu_percent_of_wall"] = 100 * share;
-    st.counters["bare_sleep_loop_percent"] = 100 * bare;
-    st.counters["ratio_to_bare_loop"] = bare > 0 ? share / bare : 0;
-    st.counters["goal_percent"] = streaming ? 2 : 1;
-    st.counters["pairs_read"] = static_cast<double>(pairs);
     endqva();
+    internal::setTickObserver(nullptr);
+    std::lock_guard lock(tickMutex);
+    const double realRate = double(realTicks.ns.size()) / (double(wall) * 1e-9);
+    const double bareRate = double(bareLate.ns.size()) / (double(bareWall) * 1e-9);
+    const double timerShare = double(timerCpu) / double(wall);
+    const double bareShare = double(bareCpu) / double(bareWall);
+    st.counters["windows"] = kWindows;
+    st.counters["window_s"] = double(windowMs) / 1000;
+    st.counters["ticks_per_s"] = realRate;
+    st.counters["bare_ticks_per_s"] = bareRate;
+    st.counters["tick_rate_ratio"] = bareRate > 0 ? realRate / bareRate : 0;
+    const double p50 = realTicks.at(0.5), p99 = realTicks.at(0.99);
+    const double bareP50 = bareLate.at(0.5), bareP99 = bareLate.at(0.99);
+    st.counters["late_p50_us"] = p50 / 1000;
+    st.counters["late_p99_us"] = p99 / 1000;
+    st.counters["late_max_us"] = realTicks.at(1.0) / 1000;
+    st.counters["bare_late_p50_us"] = bareP50 / 1000;
+    st.counters["bare_late_p99_us"] = bareP99 / 1000;
+    st.counters["bare_late_max_us"] = bareLate.at(1.0) / 1000;
+    st.counters["late_p50_ratio"] = bareP50 > 0 ? p50 / bareP50 : 0;
+    st.counters["late_p99_ratio"] = bareP99 > 0 ? p99 / bareP99 : 0;
+    st.counters["cpu_percent"] = 100 * timerShare;
+    st.counters["bare_cpu_percent"] = 100 * bareShare;
+    st.counters["cpu_ratio_to_bare"] = bareShare > 0 ? timerShare / bareShare : 0;
+    st.counters["pairs_read"] = static_cast<double>(pairs);
+    realTicks.ns.clear();
 }
-BENCHMARK(BM_TimerCpuShare)
+BENCHMARK(BM_TickPathBesideBareLoop)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("streaming")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// How late the ticks come, against the period.
-void BM_TimerLateness(benchmark::State& st) {
-    std::vector<int64_t> late;
-    late.reserve(4000);
-    for (auto _ : st) {
-        PeriodicTimer timer;
-        timer.start(1000000, [&](int64_t due) { late.push_back(monotonicNs() - due); });
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        timer.stop();
-    }
-    std::sort(late.begin(), late.end());
-    auto pct = [&](double p) {
-        return late.empty() ? 0.0 : double(late[size_t(p * (late.size() - 1))]);
-    };
-    st.counters["p50_us"] = pct(0.50) / 1000;
-    st.counters["p99_us"] = pct(0.99) / 1000;
-    st.counters["period_us"] = 1000;
-    st.counters["ticks"] = static_cast<double>(late.size());
-}
-BENCHMARK(BM_TimerLateness)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0) {
+            windowMs = 1000;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

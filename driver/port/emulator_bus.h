@@ -15,6 +15,9 @@ public:
 
     uint8_t read(Register reg) override { return digitiser_.readRegister(reg); }
     void write(Register reg, uint8_t value) override { digitiser_.writeRegister(reg, value); }
+    void transfer(RegisterAccess* accesses, size_t count) override {
+        digitiser_.transfer(accesses, count);
+    }
     digitiser::Digitiser& digitiser() { return digitiser_; }
 
 private:
@@ -31,6 +34,9 @@ public:
 
     uint8_t read(Register reg) override { return emulator_->read(reg); }
     void write(Register reg, uint8_t value) override { emulator_->write(reg, value); }
+    void transfer(RegisterAccess* accesses, size_t count) override {
+        emulator_->transfer(accesses, count);
+    }
 
 private:
     std::shared_ptr<EmulatorBus> emulator_;

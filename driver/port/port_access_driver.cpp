@@ -45,22 +45,42 @@ void PortAccessDriver::writeControl(uint8_t value) {
     bus_->write(kControl, value);
 }
 
-uint8_t PortAccessDriver::strobeByte(Select select) {
+// data := SEL, control := c + 8, s1 := status, data := SEL + HALF, s2 := status, control := c.
+size_t PortAccessDriver::queueStrobe(Select select) {
+    const size_t at = queued_;
     const uint8_t c = control_;
-    bus_->write(kData, static_cast<uint8_t>(select << 1));
-    bus_->write(kControl, static_cast<uint8_t>(c | 8));
-    const uint8_t s1 = bus_->read(kStatus);
-    bus_->write(kData, static_cast<uint8_t>((select << 1) | 1));
-    const uint8_t s2 = bus_->read(kStatus);
-    bus_->write(kControl, c);
-    return decodeByte(s1, s2);
+    queue(kData, static_cast<uint8_t>(select << 1));
+    queue(kControl, static_cast<uint8_t>(c | 8));
+    ops_[queued_++] = {uint8_t(kStatus), 0, false};
+    queue(kData, static_cast<uint8_t>((select << 1) | 1));
+    ops_[queued_++] = {uint8_t(kStatus), 0, false};
+    queue(kControl, c);
+    return at;
+}
+
+uint8_t PortAccessDriver::strobedByte(size_t at) const {
+    return decodeByte(ops_[at + 2].value, ops_[at + 4].value);
+}
+
+void PortAccessDriver::flush() {
+    bus_->transfer(ops_.data(), queued_);
+    queued_ = 0;
+}
+
+// One byte strobed, then HALF back to 1 (data := 1).
+uint8_t PortAccessDriver::strobeByte(Select select) {
+    const size_t at = queueStrobe(select);
+    queue(kData, 1);
+    flush();
+    return strobedByte(at);
 }
 
 uint16_t PortAccessDriver::query16(Select select) {
-    const uint8_t low = strobeByte(select);
-    const uint8_t high = strobeByte(select);
-    bus_->write(kData, 1);
-    return static_cast<uint16_t>(low | (high << 8));
+    const size_t low = queueStrobe(select);
+    const size_t high = queueStrobe(select);
+    queue(kData, 1);
+    flush();
+    return static_cast<uint16_t>(strobedByte(low) | (strobedByte(high) << 8));
 }
 
 uint32_t PortAccessDriver::readBlock(uint32_t wanted, uint8_t* out, size_t outSize) {
@@ -69,10 +89,16 @@ uint32_t PortAccessDriver::readBlock(uint32_t wanted, uint8_t* out, size_t outSi
         return 0;
     }
     // Strobes go out on 7 while the stream gate (control bit 0) is open, else on 5.
-    bus_->write(kData, 1);
-    writeControl((control_ & 1) != 0 ? 7 : 5);
+    queue(kData, 1);
+    control_ = (control_ & 1) != 0 ? 7 : 5;
+    queue(kControl, control_);
+    const size_t first = queued_;
     for (uint32_t i = 0; i < 2 * pairs; ++i) {
-        out[i] = strobeByte(kSamples);
+        queueStrobe(kSamples);
+    }
+    flush();
+    for (uint32_t i = 0; i < 2 * pairs; ++i) {
+        out[i] = strobedByte(first + i * kStrobeAccesses);
     }
     available_ -= pairs;
     return 2 * pairs;
@@ -118,7 +144,6 @@ bool PortAccessDriver::control(uint32_t code, const void* in, size_t inSize, voi
             return false;
         }
         const uint8_t busy = strobeByte(kBusy);
-        bus_->write(kData, 1);
         *static_cast<uint8_t*>(out) = busy;
         *returned = 1;
         return true;

@@ -184,34 +184,43 @@ private:
 };
 
 std::string rawStep(const Request& r, const std::vector<std::string>& notes, uint32_t base) {
-    const auto num = [](uint32_t v) { return std::to_string(v); };
+    // Built by appending: GCC 12 at -O3 warns falsely on "literal" + std::string temporaries.
+    const auto step = [](const char* tag, uint32_t a, const char* sep = nullptr, uint32_t b = 0) {
+        std::string s = tag;
+        s += std::to_string(a);
+        if (sep != nullptr) {
+            s += sep;
+            s += std::to_string(b);
+        }
+        return s;
+    };
     switch (r.code) {
     case kNote:
         return r.reg < notes.size() ? notes[r.reg] : "?note";
     case port::kPortWrite:
         if (r.reg == 0) {
-            return "D=" + num(r.value);
+            return step("D=", r.value);
         }
         if (r.reg == 2) {
-            return "C=" + num(r.value);
+            return step("C=", r.value);
         }
         if (r.reg == base + 2) {
-            return "CP=" + num(r.value);
+            return step("CP=", r.value);
         }
-        return "W@" + num(r.reg) + "=" + num(r.value);
+        return step("W@", r.reg, "=", r.value);
     case port::kPortRead:
         if (r.reg == 1) {
-            return "S:" + num(r.value);
+            return step("S:", r.value);
         }
-        return "R@" + num(r.reg) + ":" + num(r.value);
+        return step("R@", r.reg, ":", r.value);
     case port::kDevStatus:
-        return "B:" + num(r.value);
+        return step("B:", r.value);
     case port::kSamplesWaiting:
-        return "N" + num(r.reg) + ":" + num(r.answer);
+        return step("N", r.reg, ":", r.answer);
     case port::kReadBlock:
-        return "R" + num(r.reg) + ":" + num(r.answer);
+        return step("R", r.reg, ":", r.answer);
     default:
-        return "?" + num(r.code);
+        return step("?", r.code);
     }
 }
 
