@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/control_bar_layout.h"
+#include "app/help_location.h"
 #include "app/resources.h"
 #include "core/acquisition_cycle.h"
 #include "core/program_state.h"
@@ -80,8 +81,7 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::Create() {
-    helpFilePath_ =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QUIVEX.html"));
+    helpFilePath_ = LocateHelpFile(QCoreApplication::applicationDirPath());
 
     QStatusBar* bar = statusBar();
     if (bar == nullptr) {
