@@ -9,56 +9,87 @@ namespace core {
 
 namespace {
 
-struct Moments {
+// Sum, maximum and minimum of the window in integer arithmetic: one pass that the compiler
+// can vectorise.
+struct Extremes {
     int32_t sum = 0;
-    float sumSquares = 0; // squares are formed as integers, accumulated in single precision
+    int32_t maximum = -32767;
+    int32_t minimum = 32767;
 };
 
-Moments SumOver(std::span<const int16_t> window) {
-    Moments m;
+Extremes ExtremesOf(std::span<const int16_t> window) {
+    Extremes e;
     for (const int16_t s : window) {
-        m.sum += s;
-        m.sumSquares += static_cast<float>(int32_t{s} * int32_t{s});
+        e.sum += s;
+        e.maximum = std::max<int32_t>(e.maximum, s);
+        e.minimum = std::min<int32_t>(e.minimum, s);
     }
-    return m;
+    return e;
 }
 
-float Mean(const Moments& m, int32_t n) {
-    return static_cast<float>(m.sum) / static_cast<float>(n);
+// The sum of squares: each square formed as an integer, accumulated in single precision in
+// sample order. The order is part of the result, so it stays one chain of additions.
+float SumOfSquares(std::span<const int16_t> window) {
+    float sum = 0;
+    for (const int16_t s : window) {
+        sum += static_cast<float>(int32_t{s} * int32_t{s});
+    }
+    return sum;
 }
 
-float Rms(const Moments& m, int32_t n) {
-    return static_cast<float>(std::sqrt(static_cast<double>(m.sumSquares / static_cast<float>(n))));
+float Rms(float sumSquares, int32_t n) {
+    return static_cast<float>(std::sqrt(static_cast<double>(sumSquares / static_cast<float>(n))));
 }
 
 struct Crossings {
     int count = 0;
-    int first = 0; // 0 means none yet: position 0 can never be a crossing
+    int first = 0; // 0 means none: position 0 can never be a crossing
     int last = 0;
-    int previous = 0;
+    int previous = 0; // the crossing before the last one; 0 with fewer than two
 };
 
-// Crossings of the integer mean, walking from the first sample that differs from it.
+// Crossings of the integer mean. The walk starts at the first sample after the first one that
+// differs from the mean, in the state the first sample gives (below when less than the mean),
+// and crosses whenever a sample lies on the other side of its state; its state is then always
+// the side of the sample just walked. So a crossing is a change of side between neighbours,
+// the first step of the walk compared with the first sample: counted in one branch-free pass,
+// located by looking from either end.
 Crossings FindCrossings(std::span<const int16_t> window, int32_t mean) {
     Crossings c;
     const int n = static_cast<int>(window.size());
-    int i = 1;
-    while (i < n && window[i] == mean) {
+    int start = 1;
+    while (start < n && window[start] == mean) {
+        ++start;
+    }
+    if (start >= n) {
+        return c;
+    }
+    const auto below = [&](int i) { return window[i] < mean; };
+    const auto crossesAt = [&](int i) { return below(i) != below(i == start ? 0 : i - 1); };
+    int count = crossesAt(start) ? 1 : 0;
+    for (int i = start + 1; i < n; ++i) {
+        count += (window[i] < mean) != (window[i - 1] < mean) ? 1 : 0;
+    }
+    c.count = count;
+    if (count == 0) {
+        return c;
+    }
+    int i = start;
+    while (!crossesAt(i)) {
         ++i;
     }
-    bool below = window[0] < mean;
-    for (; i < n; ++i) {
-        const bool crossed = below ? window[i] >= mean : window[i] < mean;
-        if (!crossed) {
-            continue;
+    c.first = i;
+    i = n - 1;
+    while (!crossesAt(i)) {
+        --i;
+    }
+    c.last = i;
+    if (count >= 2) {
+        --i;
+        while (!crossesAt(i)) {
+            --i;
         }
-        below = !below;
-        c.previous = c.last;
-        c.last = i;
-        ++c.count;
-        if (c.first == 0) {
-            c.first = i;
-        }
+        c.previous = i;
     }
     return c;
 }
@@ -93,39 +124,49 @@ void Measurements::Measure(std::span<const int16_t> samples, const SweepSettings
     float frequencyPerSample = 0;
 
     if (n > 0) {
-        const Moments all = SumOver(window);
-        maximum = -32767;
-        minimum = 32767;
-        for (const int16_t s : window) {
-            maximum = std::max<int32_t>(maximum, s);
-            minimum = std::min<int32_t>(minimum, s);
-        }
-        mean = Mean(all, n);
-        rms = Rms(all, n);
+        const Extremes all = ExtremesOf(window);
+        maximum = all.maximum;
+        minimum = all.minimum;
+        mean = static_cast<float>(all.sum) / static_cast<float>(n);
         const int32_t integerMean = all.sum / n;
 
+        Crossings c;
         if (maximum - minimum > 8) {
-            Crossings c = FindCrossings(window, integerMean);
-            if (c.count == 2) {
-                periodSamples = static_cast<float>(c.last - c.first);
-            } else if (c.count >= 3) {
-                int halfPeriods = c.count - 1;
-                if (halfPeriods % 2 != 0) {
-                    c.last = c.previous; // end on a crossing of the same direction as the first
-                    --halfPeriods;
-                }
-                const int wholePeriods = halfPeriods / 2;
-                periodSamples =
-                    static_cast<float>(c.last - c.first) / static_cast<float>(wholePeriods);
-                frequencyPerSample = 1.0f / periodSamples;
-                const int span = c.last - c.first;
-                if (span > 200) {
-                    // Over whole periods only, so a part period does not bias mean and RMS.
-                    const Moments whole = SumOver(window.subspan(c.first, span));
-                    mean = Mean(whole, span);
-                    rms = Rms(whole, span);
-                }
+            c = FindCrossings(window, integerMean);
+        }
+        if (c.count == 2) {
+            periodSamples = static_cast<float>(c.last - c.first);
+        }
+        int spanStart = 0;
+        int spanEnd = 0; // the whole periods between the first and the last used crossing
+        if (c.count >= 3) {
+            int halfPeriods = c.count - 1;
+            if (halfPeriods % 2 != 0) {
+                c.last = c.previous; // end on a crossing of the same direction as the first
+                --halfPeriods;
             }
+            const int wholePeriods = halfPeriods / 2;
+            periodSamples = static_cast<float>(c.last - c.first) / static_cast<float>(wholePeriods);
+            frequencyPerSample = 1.0f / periodSamples;
+            if (c.last - c.first > 200) {
+                spanStart = c.first;
+                spanEnd = c.last;
+            }
+        }
+
+        if (spanEnd > spanStart) {
+            // Over whole periods only, so a part period does not bias mean and RMS; the whole
+            // window's sum of squares is then not needed.
+            const int span = spanEnd - spanStart;
+            const std::span<const int16_t> whole = window.subspan(spanStart, span);
+            int32_t spanSum = 0;
+            for (const int16_t s : whole) {
+                spanSum += s;
+            }
+            mean = static_cast<float>(spanSum) / static_cast<float>(span);
+            rms = Rms(SumOfSquares(whole), span);
+        } else {
+            rms = Rms(SumOfSquares(window), n);
         }
     }
 

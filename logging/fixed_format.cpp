@@ -63,13 +63,23 @@ char* AppendFixed6(char* out, float value, int width) {
     uint64_t integer = micros / kMicro;
     const auto decimals = static_cast<uint32_t>(micros - integer * kMicro);
 
-    // Built from the right into a blank buffer, so that the padded field is one fixed-size
-    // copy. The buffer's tail past `end` only keeps the fixed-size copies inside it.
-    char text[64];
-    std::memset(text, ' ', sizeof text);
-    char* const end = text + 32;
+    // Written in place, right to left, after blanking the widest padding: no bytes are read
+    // back, so the field costs no store-to-load stalls.
+    int digits = 1;
+    for (uint64_t rest = integer; rest >= 10; rest /= 10) {
+        ++digits;
+    }
+    const int length = (negative ? 1 : 0) + digits + 7; // at most 21 below 2^40
+    const int pad = std::max(0, width - length);
+    std::memset(out, ' ', kMaxFixedWidth);
+    char* const end = out + pad + length;
     char* p = end - 6;
-    const uint32_t pairs[3] = {decimals / 10000, (decimals / 100) % 100, decimals % 100};
+    // The three pairs of decimals by multiplication: the compiler keeps hardware divisions
+    // here otherwise. Exact for every decimals value below 10^6.
+    const auto high = static_cast<uint32_t>((uint64_t{decimals} * 109951163u) >> 40);
+    const uint32_t low4 = decimals - high * 10000;
+    const uint32_t middle = (low4 * 5243u) >> 19;
+    const uint32_t pairs[3] = {high, middle, low4 - middle * 100};
     for (int i = 0; i < 3; ++i) {
         p[2 * i] = kDigitPairs[2 * pairs[i]];
         p[2 * i + 1] = kDigitPairs[2 * pairs[i] + 1];
@@ -90,13 +100,7 @@ char* AppendFixed6(char* out, float value, int width) {
     if (negative) {
         *--p = '-';
     }
-    const int length = static_cast<int>(end - p); // at most 22 below 2^40
-    if (length <= width) {
-        std::memcpy(out, end - width, kMaxFixedWidth);
-        return out + width;
-    }
-    std::memcpy(out, p, 32);
-    return out + length;
+    return end;
 }
 
 } // namespace logging

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace logging {
@@ -112,20 +113,66 @@ ChannelScale ScaleOf(const core::ChannelSettings& channel, int32_t fullScaleCoun
     return s;
 }
 
+// The ", %12f" text of a channel's voltage for each 8-bit count, made when a count first
+// occurs in the record, with the very arithmetic of a sample line: the digitiser's counts take
+// only these 256 values, so most of a long record is copied rather than formatted.
+class CountTexts {
+public:
+    static constexpr int kLowest = -128;
+    static constexpr int kCounts = 256;
+    static constexpr std::size_t kEntry = 2 + kMaxFixedText;
+    static constexpr std::size_t kCopy = 16; // one fixed-size copy covers the usual field
+
+    explicit CountTexts(const ChannelScale& scale) : scale_(scale) {}
+
+    // Appends the field of `sample` at `p` and returns the end. Bytes past the end, up to
+    // kCopy from `p`, may be overwritten.
+    char* Append(char* p, int16_t sample) {
+        const int index = int{sample} - kLowest;
+        if (index < 0 || index >= kCounts) {
+            return Field(p, sample);
+        }
+        if (length_[index] == 0) {
+            length_[index] = static_cast<uint8_t>(Field(text_[index], sample) - text_[index]);
+        }
+        const std::size_t n = length_[index];
+        if (n <= kCopy) {
+            std::memcpy(p, text_[index], kCopy); // a fixed size: two moves, no copy loop
+        } else {
+            std::memcpy(p, text_[index], n);
+        }
+        return p + n;
+    }
+
+private:
+    char* Field(char* p, int16_t sample) const {
+        const float v = static_cast<float>(sample) * scale_.scale + scale_.offset;
+        *p++ = ',';
+        *p++ = ' ';
+        return AppendFixed6(p, v * scale_.probe, kValueWidth);
+    }
+
+    ChannelScale scale_;
+    uint8_t length_[kCounts] = {}; // 0: not made yet
+    char text_[kCounts][kEntry];
+};
+
 void AppendSamples(const core::CQuivexDoc& document, int32_t fullScaleCounts, std::string& out) {
     const core::SweepSettings& sweep = document.sweep;
     const std::size_t lines = static_cast<std::size_t>(std::max<int32_t>(sweep.recordLength, 0));
     const float dt = static_cast<float>(sweep.sampleIntervalNs) / 1e9f;
     float t = sweep.delaySeconds;
-    ChannelScale scale[kChannels];
-    for (int c = 0; c < kChannels; ++c) {
-        scale[c] = ScaleOf(document.channels[c], fullScaleCounts);
-    }
+    CountTexts texts[kChannels] = {CountTexts(ScaleOf(document.channels[0], fullScaleCounts)),
+                                   CountTexts(ScaleOf(document.channels[1], fullScaleCounts))};
+    const int16_t* samples[kChannels] = {document.sampleBuffers[0].data(),
+                                         document.sampleBuffers[1].data()};
+    const std::size_t stored[kChannels] = {document.sampleBuffers[0].size(),
+                                           document.sampleBuffers[1].size()};
 
     // Lines are made in a small buffer and appended a batch at a time: one pass over the
     // output, no zero-filling of a record-sized area first.
     constexpr std::size_t kBatch = 128;
-    char batch[kBatch * kMaxSampleLine];
+    char batch[kBatch * kMaxSampleLine + CountTexts::kCopy];
     out.reserve(out.size() + lines * kTypicalSampleLine);
     for (std::size_t first = 0; first < lines; first += kBatch) {
         const std::size_t end = std::min(lines, first + kBatch);
@@ -135,13 +182,8 @@ void AppendSamples(const core::CQuivexDoc& document, int32_t fullScaleCounts, st
             p = AppendFixed6(p, t, kValueWidth);
             t += dt; // in single precision, so the times accumulate its rounding
             for (int c = 0; c < kChannels; ++c) {
-                const std::vector<int16_t>& samples = document.sampleBuffers[c];
                 // A record longer than the array (never made by the settings) reads as 0.
-                const int16_t sample = i < samples.size() ? samples[i] : int16_t{0};
-                const float v = static_cast<float>(sample) * scale[c].scale + scale[c].offset;
-                *p++ = ',';
-                *p++ = ' ';
-                p = AppendFixed6(p, v * scale[c].probe, kValueWidth);
+                p = texts[c].Append(p, i < stored[c] ? samples[c][i] : int16_t{0});
             }
             *p++ = '\r';
             *p++ = '\n';

@@ -198,10 +198,10 @@ TEST(ColumnNumbers, DecimalsAroundTheExactLimitsReadAsStrtodReadsThem) {
             text.insert(0, fraction - text.size() + 1, '0');
         }
         if (fraction > 0) {
-            text.insert(text.size() - fraction, ".");
+            text.insert(text.size() - fraction, 1, '.');
         }
         if (i % 3 == 0) {
-            text.insert(0, "-");
+            text.insert(0, 1, '-');
         }
         const double expected = std::strtod(text.c_str(), nullptr);
         ASSERT_EQ(Bits(ParseDecimal(text)), Bits(expected)) << text;

@@ -264,6 +264,55 @@ INSTANTIATE_TEST_SUITE_P(
         Settings{"HeaderOnly", 0, 40000, 0.0f, {1, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 1}, 0}),
     [](const testing::TestParamInfo<Settings>& p) { return std::string(p.param.name); });
 
+// The digitiser's 8-bit counts, each of them many times and in random order, against printf:
+// the voltage texts made once per count must be those of every line. The scales reach the
+// signs, -0, every width up to values longer than the field.
+struct CountScale {
+    const char* name;
+    int16_t vdiv;
+    float gain;
+    float offset;
+    float correction;
+    int16_t probeIndex;
+};
+
+class CountsMatchPrintf : public testing::TestWithParam<CountScale> {};
+
+TEST_P(CountsMatchPrintf, ByteForByte) {
+    const CountScale& s = GetParam();
+    LiveDocument live;
+    live->sweep.recordLength = 4096;
+    live->sweep.sampleIntervalNs = 1000;
+    for (int c = 0; c < 2; ++c) {
+        live->channels[c].vdivIndex = static_cast<int16_t>((s.vdiv + 3 * c) % 8);
+        live->channels[c].gain = c == 0 ? s.gain : -s.gain;
+        live->channels[c].offsetVolts = c == 0 ? s.offset : -s.offset;
+        live->channels[c].offsetCorrection = s.correction;
+        live->channels[c].probeIndex = static_cast<int16_t>((s.probeIndex + c) % 6);
+    }
+    std::mt19937 rng(static_cast<uint32_t>(s.vdiv * 7 + s.probeIndex));
+    std::uniform_int_distribution<int> counts(-128, 127);
+    for (auto& buffer : live->sampleBuffers) {
+        for (std::size_t i = 0; i < buffer.size(); ++i) {
+            // Every count in order first, then random ones, then an outlier now and then.
+            const int v = i < 256 ? static_cast<int>(i) - 128
+                                  : (i % 997 == 0 ? 300 - static_cast<int>(i % 600) : counts(rng));
+            buffer[i] = static_cast<int16_t>(v);
+        }
+    }
+    const core::MeasurementPair m = core::NewMeasurementPair();
+    EXPECT_EQ(Record(*live, m), loggingtest::PrintfRecordText(*live, m, 256));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, CountsMatchPrintf,
+    testing::Values(CountScale{"Plain", 3, 1.0f, 0.0f, 0.0f, 0},
+                    CountScale{"NegativeZeroAndOffsets", 7, 1.0f, -0.0f, 0.0f, 1},
+                    CountScale{"OddScale", 5, 0.987f, 0.1f, -0.033f, 2},
+                    CountScale{"Wide", 0, 3.0f, -100.0f, 0.5f, 5},
+                    CountScale{"LongerThanTheField", 0, 500.0f, 0.0f, 0.0f, 5}),
+    [](const testing::TestParamInfo<CountScale>& p) { return std::string(p.param.name); });
+
 // Settings outside their tables (never made by the setting operations) give safe values, and
 // a record longer than the sample arrays reads 0 counts past their end.
 TEST(LogRecord, OutOfRangeSettingsNeverReadPastTheirTables) {
