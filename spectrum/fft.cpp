@@ -43,8 +43,8 @@ TwiddleTable makeTwiddles(int direction) {
         float wr = 1.0f;
         float wi = 0.0f;
         for (int j = 0; j < h; ++j) {
-            t.re[h - 1 + j] = wr;
-            t.im[h - 1 + j] = wi;
+            t.re[h + j] = wr;
+            t.im[h + j] = wi;
             const float nr = wr * c - wi * s;
             wi = wi * c + wr * s;
             wr = nr;
@@ -116,7 +116,7 @@ void stagesPortable(float* re, float* im, int log2, const TwiddleTable& w) {
     for (int k = 0; k < log2; ++k) {
         const int h = 1 << k;
         for (int a = 0; a < n; a += 2 * h) {
-            butterflies(re + a, im + a, re + a + h, im + a + h, w.re + h - 1, w.im + h - 1, h);
+            butterflies(re + a, im + a, re + a + h, im + a + h, w.re + h, w.im + h, h);
         }
     }
 }

@@ -1,7 +1,8 @@
 // The AVX2 variant of the transform (this file alone is compiled with -mavx2): the bit
-// reversal fused with the first three stages, then the stages two at a time. Lanes hold
-// independent butterflies; each element gets the same multiplies, adds and
-// subtracts, in the same order, as in the scalar loop, so the results are bit-identical.
+// reversal fused with the first three stages, then the stages three (or two) at a time, each
+// group in one pass over memory. Lanes hold independent butterflies; each element gets the
+// same multiplies, adds and subtracts, in the same order, as in the scalar loop, so the
+// results are bit-identical.
 
 #include "fft_kernels.h"
 
@@ -36,8 +37,8 @@ inline void store(float* re, float* im, Vec v) {
 
 // One stage with half-span h >= 8: blocks outside, eight twiddle indexes per step inside.
 void stage(float* re, float* im, int n, int h, const TwiddleTable& w) {
-    const float* wr = w.re + h - 1;
-    const float* wi = w.im + h - 1;
+    const float* wr = w.re + h;
+    const float* wi = w.im + h;
     for (int a0 = 0; a0 < n; a0 += 2 * h) {
         float* ar = re + a0;
         float* ai = im + a0;
@@ -54,10 +55,10 @@ void stage(float* re, float* im, int n, int h, const TwiddleTable& w) {
 // Two consecutive stages (half-spans h and 2h, h >= 8) in one pass over memory: the second
 // stage's butterflies in a block of 4h use only results of the first stage in that block.
 void twoStages(float* re, float* im, int n, int h, const TwiddleTable& w) {
-    const float* w1r = w.re + h - 1;
-    const float* w1i = w.im + h - 1;
-    const float* w2r = w.re + 2 * h - 1;
-    const float* w2i = w.im + 2 * h - 1;
+    const float* w1r = w.re + h;
+    const float* w1i = w.im + h;
+    const float* w2r = w.re + 2 * h;
+    const float* w2i = w.im + 2 * h;
     for (int a0 = 0; a0 < n; a0 += 4 * h) {
         float* r = re + a0;
         float* i = im + a0;
@@ -80,7 +81,54 @@ void twoStages(float* re, float* im, int n, int h, const TwiddleTable& w) {
     }
 }
 
-void transpose8(__m256 (&v)[8]) {
+// Three consecutive stages (half-spans h, 2h and 4h, h >= 8) in one pass over memory: the
+// butterflies of the later stages in a block of 8h use only results of earlier stages in that
+// block, and within one lane every element meets its butterflies in stage order.
+void threeStages(float* re, float* im, int n, int h, const TwiddleTable& w) {
+    const float* w1r = w.re + h;
+    const float* w1i = w.im + h;
+    const float* w2r = w.re + 2 * h;
+    const float* w2i = w.im + 2 * h;
+    const float* w4r = w.re + 4 * h;
+    const float* w4i = w.im + 4 * h;
+    for (int a0 = 0; a0 < n; a0 += 8 * h) {
+        float* r = re + a0;
+        float* i = im + a0;
+        for (int j = 0; j < h; j += 8) {
+            Vec x[8];
+            for (int q = 0; q < 8; ++q) {
+                x[q] = load(r + q * h + j, i + q * h + j);
+            }
+            {
+                const __m256 ar = _mm256_loadu_ps(w1r + j);
+                const __m256 ai = _mm256_loadu_ps(w1i + j);
+                butterfly(x[0], x[1], ar, ai);
+                butterfly(x[2], x[3], ar, ai);
+                butterfly(x[4], x[5], ar, ai);
+                butterfly(x[6], x[7], ar, ai);
+            }
+            {
+                const __m256 br = _mm256_loadu_ps(w2r + j);
+                const __m256 bi = _mm256_loadu_ps(w2i + j);
+                const __m256 cr = _mm256_loadu_ps(w2r + h + j);
+                const __m256 ci = _mm256_loadu_ps(w2i + h + j);
+                butterfly(x[0], x[2], br, bi);
+                butterfly(x[1], x[3], cr, ci);
+                butterfly(x[4], x[6], br, bi);
+                butterfly(x[5], x[7], cr, ci);
+            }
+            for (int q = 0; q < 4; ++q) {
+                butterfly(x[q], x[q + 4], _mm256_loadu_ps(w4r + q * h + j),
+                          _mm256_loadu_ps(w4i + q * h + j));
+            }
+            for (int q = 0; q < 8; ++q) {
+                store(r + q * h + j, i + q * h + j, x[q]);
+            }
+        }
+    }
+}
+
+[[gnu::always_inline]] inline void transpose8(__m256 (&v)[8]) {
     const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]);
     const __m256 t1 = _mm256_unpackhi_ps(v[0], v[1]);
     const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]);
@@ -163,18 +211,18 @@ private:
             i[b] = _mm256_loadu_ps(im_ + offset);
         }
         // Half-span 1, then 2, then 4; pairs (b, b + h) with twiddle index b mod h.
-        butterflyAt(r, i, 0, 1, 0);
-        butterflyAt(r, i, 2, 3, 0);
-        butterflyAt(r, i, 4, 5, 0);
-        butterflyAt(r, i, 6, 7, 0);
-        butterflyAt(r, i, 0, 2, 1);
-        butterflyAt(r, i, 1, 3, 2);
-        butterflyAt(r, i, 4, 6, 1);
-        butterflyAt(r, i, 5, 7, 2);
-        butterflyAt(r, i, 0, 4, 3);
-        butterflyAt(r, i, 1, 5, 4);
-        butterflyAt(r, i, 2, 6, 5);
-        butterflyAt(r, i, 3, 7, 6);
+        butterflyAt(r, i, 0, 1, 1);
+        butterflyAt(r, i, 2, 3, 1);
+        butterflyAt(r, i, 4, 5, 1);
+        butterflyAt(r, i, 6, 7, 1);
+        butterflyAt(r, i, 0, 2, 2);
+        butterflyAt(r, i, 1, 3, 3);
+        butterflyAt(r, i, 4, 6, 2);
+        butterflyAt(r, i, 5, 7, 3);
+        butterflyAt(r, i, 0, 4, 4);
+        butterflyAt(r, i, 1, 5, 5);
+        butterflyAt(r, i, 2, 6, 6);
+        butterflyAt(r, i, 3, 7, 7);
         transpose8(r);
         transpose8(i);
         for (int c = 0; c < 8; ++c) {
@@ -184,9 +232,22 @@ private:
     }
 
     // Butterfly on registers x and y with twiddle table entry t (stage offsets included).
-    void butterflyAt(__m256 (&r)[8], __m256 (&i)[8], int x, int y, int t) const {
+    [[gnu::always_inline]] void butterflyAt(__m256 (&r)[8], __m256 (&i)[8], int x, int y,
+                                            int t) const {
         Vec a{r[x], i[x]};
         Vec b{r[y], i[y]};
+        if (t == 1 || t == 2 || t == 4) {
+            // The first twiddle of a stage is exactly (1, 0): a product by 1 returns its
+            // operand unchanged, so only the products by 0 remain.
+            const __m256 zero = _mm256_broadcast_ss(w_.im + t);
+            const __m256 tr = _mm256_sub_ps(b.re, _mm256_mul_ps(zero, b.im));
+            const __m256 ti = _mm256_add_ps(b.im, _mm256_mul_ps(zero, b.re));
+            r[y] = _mm256_sub_ps(a.re, tr);
+            i[y] = _mm256_sub_ps(a.im, ti);
+            r[x] = _mm256_add_ps(a.re, tr);
+            i[x] = _mm256_add_ps(a.im, ti);
+            return;
+        }
         butterfly(a, b, _mm256_broadcast_ss(w_.re + t), _mm256_broadcast_ss(w_.im + t));
         r[x] = a.re;
         i[x] = a.im;
@@ -211,12 +272,21 @@ void transformAvx2(float* re, float* im, int log2, const TwiddleTable& w) {
     }
     const int n = 1 << log2;
     PermuteAndFirstStages(re, im, log2, w).run();
+    // The stages after the first three go three at a time; a remainder of one stage is
+    // avoided where possible by ending with two passes of two (3 + 1 -> 2 + 2).
     int k = 3;
-    for (; k + 1 < log2; k += 2) {
-        twoStages(re, im, n, 1 << k, w);
-    }
-    if (k < log2) {
-        stage(re, im, n, 1 << k, w);
+    while (k < log2) {
+        const int left = log2 - k;
+        if (left >= 3 && left != 4) {
+            threeStages(re, im, n, 1 << k, w);
+            k += 3;
+        } else if (left >= 2) {
+            twoStages(re, im, n, 1 << k, w);
+            k += 2;
+        } else {
+            stage(re, im, n, 1 << k, w);
+            k += 1;
+        }
     }
 }
 

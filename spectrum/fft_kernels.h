@@ -6,11 +6,12 @@
 namespace spectrum::detail {
 
 // Twiddles of one direction, in the order the recurrence produces them: stage k (half-span
-// h = 2^k) occupies elements h-1 ... 2h-2.
+// h = 2^k) occupies elements h ... 2h-1 (element 0 is unused), so that the twiddles of every
+// stage with h >= 8 start on a 32-byte boundary.
 struct TwiddleTable {
-    static constexpr int kEntries = (1 << (kMaxFftLog2 - 1)) * 2 - 1;
-    float re[kEntries];
-    float im[kEntries];
+    static constexpr int kEntries = 1 << kMaxFftLog2;
+    alignas(64) float re[kEntries];
+    alignas(64) float im[kEntries];
 };
 
 const TwiddleTable& twiddles(int direction);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fftw3.h>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -29,8 +30,54 @@ Frame randomFrame(int n, unsigned seed) {
     return f;
 }
 
+// Special values, one pattern per frame, repeated over the whole frame with varying signs.
+struct SpecialFrame {
+    const char* name;
+    std::vector<float> values;
+};
+
+const std::vector<SpecialFrame>& specialFrames() {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float subnormal = std::numeric_limits<float>::min() / 64.0f;
+    const float huge = std::numeric_limits<float>::max() / 16.0f;
+    static const std::vector<SpecialFrame> frames = {
+        {"signed zeros", {0.0f, -0.0f, -0.0f, 0.0f, -0.0f}},
+        {"zeros and small values", {0.0f, -0.0f, 1.0f, -0.0f, -1e-3f, 0.0f, -0.0f}},
+        {"denormals", {tiny, -tiny, subnormal, -3.0f * tiny, 0.0f, -subnormal, 7.0f * tiny}},
+        {"denormals beside normals", {tiny, 1.0f, -subnormal, -2.5f, 0.0f, 3.0f * tiny}},
+        {"large magnitudes", {huge, -huge, 0.5f * huge, 1.0f, -0.25f * huge}},
+        {"overflow to infinity", {std::numeric_limits<float>::max(), 1.0f, -1e38f, 3e38f}},
+    };
+    return frames;
+}
+
+// Element i of re takes pattern element i mod size, of im element (3i + 1) mod size, so that
+// real and imaginary parts meet in every combination.
+Frame fromPattern(const std::vector<float>& pattern, int n) {
+    Frame f{std::vector<float>(n), std::vector<float>(n)};
+    const int size = static_cast<int>(pattern.size());
+    for (int i = 0; i < n; ++i) {
+        f.re[i] = pattern[i % size];
+        f.im[i] = pattern[(3 * i + 1) % size];
+    }
+    return f;
+}
+
+// Bit for bit, except that any NaN matches any NaN: which NaN payload survives an addition
+// of two NaNs depends on the operand order the compiler picks, in the reference as well.
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i])) {
+            continue;
+        }
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<FftKernel> supportedKernels() {
@@ -57,6 +104,28 @@ TEST(Fft, EveryKernelMatchesTheTextbookLoopBitForBit) {
                     fft(actual.re.data(), actual.im.data(), log2, direction, kernel);
                     EXPECT_TRUE(sameBits(actual.re, expected.re));
                     EXPECT_TRUE(sameBits(actual.im, expected.im));
+                }
+            }
+        }
+    }
+}
+
+// Signed zeros, denormals and magnitudes near overflow must take the same path through every
+// kernel: no multiply or add may be dropped, reordered or fused.
+TEST(Fft, EveryKernelMatchesTheTextbookLoopOnSpecialValues) {
+    for (FftKernel kernel : supportedKernels()) {
+        for (const SpecialFrame& special : specialFrames()) {
+            for (int log2 = 0; log2 <= kMaxFftLog2; ++log2) {
+                for (int direction : {1, -1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "kernel " << static_cast<int>(kernel) << " " << special.name
+                                 << " N " << (1 << log2) << " direction " << direction);
+                    Frame expected = fromPattern(special.values, 1 << log2);
+                    Frame actual = expected;
+                    test::referenceFft(expected.re.data(), expected.im.data(), log2, direction);
+                    fft(actual.re.data(), actual.im.data(), log2, direction, kernel);
+                    ASSERT_TRUE(sameBits(actual.re, expected.re));
+                    ASSERT_TRUE(sameBits(actual.im, expected.im));
                 }
             }
         }
