@@ -20,6 +20,7 @@ inline constexpr int kSweepView = display::cmd::kSweepView;
 inline constexpr int kOpenConfig = 32777;
 inline constexpr int kSaveConfig = 32778;
 inline constexpr int kSaveConfigAs = 32779;
+inline constexpr int kExport = 32780; // File > Export...: the sweep or the picture to a file
 
 // Standard commands.
 inline constexpr int kFileNew = 57600;

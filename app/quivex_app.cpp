@@ -6,6 +6,7 @@
 #include "app/dialogs/about_dlg.h"
 #include "app/dialogs/qt_setup_dialog_runner.h"
 #include "app/dialogs/sweep_view_dlg.h"
+#include "app/export_command.h"
 #include "app/main_frame.h"
 #include "app/port_selection.h"
 #include "app/resources.h"
@@ -19,9 +20,9 @@
 #include "spectrum/view/wspec_view.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QDialog>
 #include <QSettings>
 #include <algorithm>
 
@@ -187,8 +188,7 @@ framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, Q
     return new display::CQuivexView(static_cast<core::CQuivexDoc&>(document), services, parent);
 }
 
-framework::ViewWidget* CQuivexApp::NewSpectrumView(framework::Document& document,
-                                                   QWidget* parent) {
+framework::ViewWidget* CQuivexApp::NewSpectrumView(framework::Document& document, QWidget* parent) {
     spectrum::SpectrumViewServices services{state_, cycle_, spectrum::spectrumAnalyzer()};
     services.log = &logWriter_;
     services.operations = &operations_;
@@ -260,7 +260,7 @@ bool CQuivexApp::OpenDocumentFile(const std::string& path) {
     const QFileInfo info(QString::fromStdString(path));
     const std::string canonical =
         (info.canonicalFilePath().isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
-                                             : info.canonicalFilePath())
+                                            : info.canonicalFilePath())
             .toStdString();
     // A file already open is not read again; its window comes to the front. Documents are
     // told apart by the path they hold, never by their address, which a new document may reuse.
@@ -318,6 +318,25 @@ void CQuivexApp::OnPrintSetup() {
     if (printing != nullptr) {
         printing->ShowPrintSetupDialog();
     }
+}
+
+void CQuivexApp::OnExport() {
+    framework::FilePrompt* prompt =
+        services_.filePrompt != nullptr ? services_.filePrompt : ownFilePrompt_.get();
+    framework::MessageBox* messages =
+        services_.messages != nullptr ? services_.messages : ownMessages_.get();
+    if (!frame_ || prompt == nullptr || messages == nullptr) {
+        return;
+    }
+    // The sweep and the picture are the focused scope window's; a spectrum window has neither.
+    framework::DocumentWindow* window = frame_->ActiveDocumentWindow();
+    const auto* view =
+        window != nullptr ? dynamic_cast<const display::CQuivexView*>(window->view()) : nullptr;
+    if (view == nullptr) {
+        messages->ShowMessage(kCommandFailed);
+        return;
+    }
+    ExportCommand(cycle_, *prompt, *messages).Run(*view);
 }
 
 bool CQuivexApp::OnCommand(int commandId) {
@@ -381,6 +400,9 @@ bool CQuivexApp::OnCommand(int commandId) {
         return true;
     case cmd::kPrintSetup:
         OnPrintSetup();
+        return true;
+    case cmd::kExport:
+        OnExport();
         return true;
     default:
         break;

@@ -105,6 +105,7 @@ private:
     void OnAbout();
     void OnHelpIndex();
     void OnPrintSetup();
+    void OnExport();
 
     core::DriverApi driver_;
     AppServices services_;

@@ -35,6 +35,8 @@ const std::vector<MenuTable>& MenusWithDocuments() {
           {kSaveConfig, "&Save CFG\tCtrl+S"},
           {kSaveConfigAs, "Save  CFG &As..."},
           {0, ""},
+          {kExport, "&Export..."},
+          {0, ""},
           {kPrint, "&Print...\tCtrl+P"},
           {kPrintSetup, "P&rint Setup..."},
           {0, ""},
@@ -72,6 +74,7 @@ std::string_view CommandPrompt(int commandId) {
         {kOpenConfig, "Open Configuration"},
         {kSaveConfig, "Save Configuration"},
         {kSaveConfigAs, "Save Configuration to new file."},
+        {kExport, "Export the sweep or the picture of the active window to a file"},
         {kFileOpen, "Open an existing Configuration"},
         {kCopyText, "Copy the Data from the current Window to the Clipboard"},
         // The framework's standard ones.

@@ -1,10 +1,16 @@
 #include "framework/qt/painter_surface.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPen>
+#include <QRectF>
+#include <QStaticText>
+#include <QTransform>
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace framework {
 
@@ -106,30 +112,106 @@ void PainterSurface::SetMapping(const Mapping& m) {
 }
 
 TextMetrics PainterSurface::Metrics() const {
-    const QFontMetrics fm(StockQFont(font_));
-    // The texts are ASCII: the font's own maximum would count glyphs no text ever uses.
-    static const int fixedMax = WidestAscii(StockQFont(StockFont::Fixed));
-    static const int proportionalMax = WidestAscii(StockQFont(StockFont::Proportional));
-    const int widest = font_ == StockFont::Fixed ? fixedMax : proportionalMax;
-    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.leading(), widest};
+    // The texts are ASCII: the font's own maximum would count glyphs no text ever uses. The
+    // stock fonts never change, so their metrics are taken once.
+    static const auto metricsOf = [](StockFont font) {
+        const QFontMetrics fm(StockQFont(font));
+        return TextMetrics{fm.height(),           fm.ascent(),  fm.descent(),
+                           fm.averageCharWidth(), fm.leading(), WidestAscii(StockQFont(font))};
+    };
+    static const TextMetrics fixed = metricsOf(StockFont::Fixed);
+    static const TextMetrics proportional = metricsOf(StockFont::Proportional);
+    return font_ == StockFont::Fixed ? fixed : proportional;
 }
 
 Size PainterSurface::TextExtent(std::string_view text) const {
+    // Measuring shapes the text, which costs more than drawing a trace segment; the views
+    // measure the same labels and readings at every sweep, so the widths are kept per font.
+    // The stock fonts never change, so a kept width stays true. Surfaces are drawn on the
+    // user-interface thread only.
+    struct Widths {
+        std::unordered_map<std::string, int> byText;
+        int height = 0;
+    };
+    static Widths widths[2];
+    Widths& cache = widths[font_ == StockFont::Fixed ? 0 : 1];
+    const std::string key(text);
+    if (auto it = cache.byText.find(key); it != cache.byText.end()) {
+        return {it->second, cache.height};
+    }
     const QFontMetrics fm(StockQFont(font_));
-    return {fm.horizontalAdvance(ToQString(text)), fm.height()};
+    constexpr std::size_t kKeptWidths = 4096;
+    if (cache.byText.size() >= kKeptWidths) {
+        cache.byText.clear();
+    }
+    const int width = fm.horizontalAdvance(ToQString(text));
+    cache.height = fm.height();
+    cache.byText.emplace(key, width);
+    return {width, cache.height};
 }
 
+namespace {
+// Laid-out texts for drawing on images. A view draws the same labels and readings at every
+// sweep, and laying out a text costs more than drawing it; a laid-out text draws the same
+// pixels as drawing the text anew. Surfaces are drawn on the user-interface thread only.
+const QStaticText& LaidOutText(StockFont font, const QString& text) {
+    static QHash<QString, QStaticText> kept[2];
+    QHash<QString, QStaticText>& cache = kept[font == StockFont::Fixed ? 0 : 1];
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        constexpr qsizetype kKeptTexts = 2048;
+        if (cache.size() >= kKeptTexts) {
+            cache.clear();
+        }
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        laidOut.prepare(QTransform(), PainterSurface::StockQFont(font));
+        it = cache.insert(text, laidOut);
+    }
+    return *it;
+}
+} // namespace
+
 void PainterSurface::DrawText(Point at, std::string_view text) {
-    const QFontMetrics fm(StockQFont(font_));
-    const Rect box = AlignedTextBox(at, TextExtent(text), fm.ascent(), hAlign_, vAlign_);
+    const int ascent = Metrics().ascent;
+    const Rect box = AlignedTextBox(at, TextExtent(text), ascent, hAlign_, vAlign_);
+    Touch(box, 0);
     painter_.fillRect(QRect(box.left, box.top, box.Width(), box.Height()), ToQColor(background_));
     const QPen pen = painter_.pen();
     painter_.setPen(ToQColor(textColor_));
-    painter_.drawText(QPoint(box.left, box.top + fm.ascent()), ToQString(text));
+    const QString qtext = ToQString(text);
+    // Only on images under a plain shift: on paper, in vector files and under a scale the text
+    // is laid out for that device as usual.
+    if (painter_.device()->devType() == QInternal::Image &&
+        painter_.combinedTransform().type() <= QTransform::TxTranslate) {
+        painter_.drawStaticText(QPoint(box.left, box.top), LaidOutText(font_, qtext));
+    } else {
+        painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
+    }
     painter_.setPen(pen);
 }
 
+void PainterSurface::Touch(const Rect& logical, int margin) {
+    if (!tracking_) {
+        return;
+    }
+    const QRectF area(QPointF(logical.left, logical.top), QPointF(logical.right, logical.bottom));
+    const QRect device = painter_.combinedTransform().mapRect(area).toAlignedRect().normalized();
+    drawn_ |= device.adjusted(-margin, -margin, margin + 1, margin + 1);
+}
+
+void PainterSurface::TouchStroke(int left, int top, int right, int bottom) {
+    // A stroke covers its end points and half the pen either side; a thin pen's pixel may
+    // fall on either side of a mapped coordinate.
+    if (tracking_ && pen_.style != PenStyle::None) {
+        Touch(Rect{left, top, right, bottom}, 2 + pen_.width);
+    }
+}
+
 void PainterSurface::LineTo(Point to) {
+    TouchStroke(std::min(position_.x, to.x), std::min(position_.y, to.y),
+                std::max(position_.x, to.x), std::max(position_.y, to.y));
     if (pen_.style != PenStyle::None) {
         painter_.drawLine(position_.x, position_.y, to.x, to.y);
     }
@@ -140,6 +222,7 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
     if (pen_.style == PenStyle::None || rect.Width() <= 0 || rect.Height() <= 0) {
         return;
     }
+    TouchStroke(rect.left, rect.top, rect.right, rect.bottom);
     // A stroked QRect covers one unit more than its size; keep right and bottom exclusive.
     painter_.save();
     painter_.setBrush(Qt::NoBrush);
@@ -148,6 +231,7 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
 }
 
 void PainterSurface::FillRect(const Rect& rect, Color color) {
+    Touch(rect, 0);
     painter_.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), ToQColor(color));
 }
 
@@ -156,6 +240,13 @@ void PainterSurface::Polyline(const Point* points, std::size_t count) {
         return;
     }
     if (count > 1 && pen_.style != PenStyle::None) {
+        if (tracking_) {
+            const auto [minX, maxX] = std::minmax_element(
+                points, points + count, [](Point a, Point b) { return a.x < b.x; });
+            const auto [minY, maxY] = std::minmax_element(
+                points, points + count, [](Point a, Point b) { return a.y < b.y; });
+            TouchStroke(minX->x, minY->y, maxX->x, maxY->y);
+        }
         polyline_.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             polyline_[i] = QPoint(points[i].x, points[i].y);

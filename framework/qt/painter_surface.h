@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -56,7 +57,15 @@ public:
 
     QPainter& painter() { return painter_; }
 
+    // Keeps, from now on, the device rectangle that the drawing touches (strokes with a
+    // margin for the pen), so that a window repaints only that part.
+    void TrackDrawnArea() { tracking_ = true; }
+    const QRect& DrawnArea() const { return drawn_; }
+
 private:
+    void Touch(const Rect& logical, int margin);
+    void TouchStroke(int left, int top, int right, int bottom);
+
     QPainter painter_;
     StockFont font_ = StockFont::Fixed;
     Pen pen_;
@@ -67,6 +76,8 @@ private:
     Mapping mapping_;
     Point position_;
     std::vector<QPoint> polyline_; // reused by Polyline
+    bool tracking_ = false;
+    QRect drawn_;
 };
 
 // Draws on a fresh image of `size` filled with `background` and saves it as a PNG file.

@@ -77,6 +77,7 @@ void QtFilePrompt::Configure(QFileDialog& dialog, const FilePromptRequest& reque
 std::optional<std::string> QtFilePrompt::Ask(const FilePromptRequest& request) {
     QFileDialog dialog(parent_, QString::fromStdString(request.title));
     Configure(dialog, request);
+    chosenFilter_.reset();
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
@@ -84,6 +85,17 @@ std::optional<std::string> QtFilePrompt::Ask(const FilePromptRequest& request) {
         const QString chosen = dialog.selectedFiles().front();
         const std::string path = chosen.toStdString();
         if (!request.folderMustExist || FolderOfNameExists(path)) {
+            // With the details hidden Qt answers the entry as shown, without its patterns.
+            const QString selected = dialog.selectedNameFilter();
+            const QStringList entries = dialog.nameFilters();
+            for (std::size_t i = 0; i < request.filters.size(); ++i) {
+                const auto at = static_cast<qsizetype>(i);
+                if (selected == ShownText(request.filters[i]) ||
+                    (at < entries.size() && selected == entries.at(at))) {
+                    chosenFilter_ = i;
+                    break;
+                }
+            }
             return path;
         }
         // Qt's own words for a folder it cannot find, then the same dialog again.

@@ -27,16 +27,18 @@ private:
 // The file dialog, modal to `parent`. It lists folders and regular files only, and an "All
 // Files (*.*)" entry keeps its text but matches names without a dot too. A name whose folder
 // does not exist, where the request forbids it, is refused with a message and asked again.
-class QtFilePrompt : public FilePrompt {
+class QtFilePrompt : public FilePrompt, public FilterChoice {
 public:
     explicit QtFilePrompt(QWidget* parent);
     std::optional<std::string> Ask(const FilePromptRequest& request) override;
+    std::optional<std::size_t> ChosenFilter() const override { return chosenFilter_; }
 
     // Sets up `dialog` for `request` as Ask shows it.
     static void Configure(QFileDialog& dialog, const FilePromptRequest& request);
 
 private:
     QPointer<QWidget> parent_;
+    std::optional<std::size_t> chosenFilter_;
 };
 
 class QtClipboardText : public ClipboardText {

@@ -33,20 +33,29 @@ private:
 };
 
 namespace {
-// Shows the window image when drawing on it ends.
+// Shows the window image when drawing on it ends. Only the rectangle that was drawn on is
+// repainted in the window: an incremental update touches a small part of a large view.
 class WindowImageSurface : public PainterSurface {
 public:
-    WindowImageSurface(QImage& image, QWidget& canvas, Point scroll)
-        : PainterSurface(image), canvas_(canvas) {
+    WindowImageSurface(QImage& image, QWidget& canvas, Point scroll, bool whole)
+        : PainterSurface(image), canvas_(canvas), whole_(whole) {
         painter().translate(-scroll.x, -scroll.y);
+        if (!whole_) {
+            TrackDrawnArea();
+        }
     }
     ~WindowImageSurface() override {
         painter().end();
-        canvas_.update();
+        if (whole_) {
+            canvas_.update();
+        } else if (!DrawnArea().isEmpty()) {
+            canvas_.update(DrawnArea());
+        }
     }
 
 private:
     QWidget& canvas_;
+    bool whole_;
 };
 } // namespace
 
@@ -94,13 +103,13 @@ QWidget& ScrollingView::CanvasWidget() const {
 }
 
 std::unique_ptr<Surface> ScrollingView::WindowSurface() {
-    return std::make_unique<WindowImageSurface>(image_, *canvas_, ScrollPosition());
+    return std::make_unique<WindowImageSurface>(image_, *canvas_, ScrollPosition(), false);
 }
 
 void ScrollingView::InvalidateErase() {
     image_.fill(QColor(background_.r, background_.g, background_.b));
-    auto surface = WindowSurface();
-    OnDraw(*surface);
+    WindowImageSurface surface(image_, *canvas_, ScrollPosition(), true);
+    OnDraw(surface);
 }
 
 void ScrollingView::CanvasResized() {

@@ -21,19 +21,35 @@ public:
     void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
 };
 
-class ScriptedFilePrompt : public FilePrompt {
+class ScriptedFilePrompt : public FilePrompt, public FilterChoice {
 public:
     std::vector<FilePromptRequest> requests;
     std::deque<std::optional<std::string>> answers; // cancel once empty
+    std::deque<std::size_t> filterAnswers;          // the filter of each answer; 0 once empty
+    std::function<void()> whileOpen;                // runs as if the user were looking at it
     std::optional<std::string> Ask(const FilePromptRequest& request) override {
         requests.push_back(request);
+        if (whileOpen) {
+            whileOpen();
+        }
+        chosen_.reset();
         if (answers.empty()) {
             return std::nullopt;
         }
         std::optional<std::string> answer = answers.front();
         answers.pop_front();
+        if (answer) {
+            chosen_ = filterAnswers.empty() ? 0 : filterAnswers.front();
+        }
+        if (!filterAnswers.empty()) {
+            filterAnswers.pop_front();
+        }
         return answer;
     }
+    std::optional<std::size_t> ChosenFilter() const override { return chosen_; }
+
+private:
+    std::optional<std::size_t> chosen_;
 };
 
 class RecordingClipboard : public ClipboardText {

@@ -3,10 +3,21 @@
 // and the help document. Each has a Qt implementation and a scriptable double
 // (service_doubles.h). The file prompt is framework/file_prompt.h.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace framework {
+
+// Offered by a file prompt that can tell which of the request's filters the user had chosen
+// when the last question was answered, so that a command can add that filter's extension.
+class FilterChoice {
+public:
+    virtual ~FilterChoice() = default;
+    // The index in the last request's filters; nothing when the last question was cancelled.
+    virtual std::optional<std::size_t> ChosenFilter() const = 0;
+};
 
 class MessageBox {
 public:

@@ -54,7 +54,8 @@ private slots:
         QVERIFY(rig.Start());
         const std::vector<std::string> withDocuments{
             "&File: &New\tCtrl+N (57600) &Close (57602) - &Open CFG ...\tCtrl+O (32777) "
-            "&Save CFG\tCtrl+S (32778) Save  CFG &As... (32779) - &Print...\tCtrl+P (57607) "
+            "&Save CFG\tCtrl+S (32778) Save  CFG &As... (32779) - &Export... (32780) - "
+            "&Print...\tCtrl+P (57607) "
             "P&rint Setup... (57606) - E&xit (57665)",
             "&Edit: &Copy Text (57634)",
             "&View: &Status Bar (59393)",
@@ -85,6 +86,7 @@ private slots:
             "32777: Open Configuration",
             "32778: Save Configuration",
             "32779: Save Configuration to new file.",
+            "32780: Export the sweep or the picture of the active window to a file",
             "57607: Print the active document",
             "57606: Change the printer and printing options",
             "57665: Quit the application",

@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,7 +27,7 @@ namespace apptest {
 // Records the text of a widget each time it is painted.
 class PaintRecorder : public QObject {
 public:
-    explicit PaintRecorder(QLabel& label) : label_(label) { label.installEventFilter(this); }
+    explicit PaintRecorder(framework::StatusPaneWidget& label) : label_(label) { label.installEventFilter(this); }
     std::vector<std::string> painted;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
@@ -38,7 +37,7 @@ public:
     }
 
 private:
-    QLabel& label_;
+    framework::StatusPaneWidget& label_;
 };
 
 struct AppRig {
@@ -71,7 +70,7 @@ struct AppRig {
     core::ProgramState& state() const { return app->state(); }
     framework::DialogBar& sweepBar() const { return frame().SweepBar(); }
     framework::DialogBar& channelBar() const { return frame().ChannelBar(); }
-    QLabel& pane(int index) const { return frame().Panes().Pane(index); }
+    framework::StatusPaneWidget& pane(int index) const { return frame().Panes().Pane(index); }
 
     // A user's choice in a list: select it and report it as the list does.
     static void Choose(QComboBox& combo, int index) {

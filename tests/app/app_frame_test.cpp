@@ -395,8 +395,8 @@ private slots:
         QMenu* file = bar->actions().at(0)->menu();
         QCOMPARE(MenuTexts(*file),
                  (std::vector<QString>{"&New\tCtrl+N", "&Close", "&Open CFG ...\tCtrl+O",
-                                       "&Save CFG\tCtrl+S", "Save  CFG &As...", "&Print...\tCtrl+P",
-                                       "P&rint Setup...", "E&xit"}));
+                                       "&Save CFG\tCtrl+S", "Save  CFG &As...", "&Export...",
+                                       "&Print...\tCtrl+P", "P&rint Setup...", "E&xit"}));
 
         QAction* channel1 = rig.frame().MenuAction(app::cmd::kSetupChannel1);
         QVERIFY(channel1 != nullptr);

@@ -67,8 +67,8 @@ private slots:
         const int ids[] = {0, 4, 5, 7, 8, 9};
         int right = -1;
         for (int i = 0; i < 6; ++i) {
-            QLabel& pane = panes.Pane(i);
-            QCOMPARE(static_cast<framework::StatusPaneLabel&>(pane).IndicatorId(), ids[i]);
+            framework::StatusPaneWidget& pane = panes.Pane(i);
+            QCOMPARE(pane.IndicatorId(), ids[i]);
             const QRect r = inFrame(pane);
             QVERIFY(pane.isVisible());
             QVERIFY(r.left() > right);

@@ -117,6 +117,47 @@ private slots:
         QVERIFY2(message.contains(dir.filePath("missing")) && message.contains("not found"),
                  qPrintable(message));
     }
+
+    // The prompt tells which filter was in force when the name was accepted, and nothing
+    // after a cancel.
+    void tellsTheChosenFilter() {
+        QTemporaryDir dir;
+        QtFilePrompt prompt(nullptr);
+        FilePromptRequest request;
+        request.kind = FilePromptRequest::Kind::Save;
+        request.filters = {{"CSV (*.csv)", "*.csv"},
+                           {"PNG image (*.png)", "*.png"},
+                           {"PDF document (*.pdf)", "*.pdf"}};
+        for (const int filter : {1, 2, 0}) {
+            QTimer user;
+            connect(&user, &QTimer::timeout, [&] {
+                auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* edit =
+                    files != nullptr ? files->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+                if (edit != nullptr) {
+                    user.stop();
+                    files->selectNameFilter(files->nameFilters().at(filter));
+                    edit->setText(dir.filePath("picture"));
+                    QMetaObject::invokeMethod(files, "accept");
+                }
+            });
+            user.start(10);
+            QTimer::singleShot(5000, [] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    d->reject(); // lost: end the prompt, the test fails
+                }
+            });
+            QVERIFY(prompt.Ask(request).has_value());
+            QCOMPARE(prompt.ChosenFilter(), std::optional<std::size_t>(filter));
+        }
+        QTimer::singleShot(50, [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                d->reject();
+            }
+        });
+        QVERIFY(!prompt.Ask(request).has_value());
+        QVERIFY(!prompt.ChosenFilter().has_value());
+    }
 };
 
 QTEST_MAIN(FilePromptTest)

@@ -18,15 +18,19 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <map>
 
 using namespace framework;
 
@@ -315,6 +319,92 @@ private slots:
         QCOMPARE(Pixel(view.WindowImage(), 10, 10), QRgb(0xFFFFFF));
     }
 
+    // Drawing outside paint repaints the part of the window it changed, not the whole window.
+    void windowSurfaceRepaintsWhatItDrew() {
+        struct PaintRects : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                }
+                return false;
+            }
+        };
+        Document document;
+        FrameView view(document);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.ScrollTo({7, 3});
+        QCoreApplication::processEvents();
+        PaintRects rects;
+        view.CanvasWidget().installEventFilter(&rects);
+        const Pen red{PenStyle::Solid, {255, 0, 0}, 0};
+        const Pen wide{PenStyle::Solid, {0, 0, 255}, 5};
+        const Point zigzag[] = {{60, 40}, {70, 90}, {80, 45}, {90, 120}, {150, 60}};
+        const struct {
+            const char* name;
+            std::function<void(Surface&)> draw;
+        } cases[] = {
+            {"thin line",
+             [&](Surface& s) {
+                 s.SetPen(red);
+                 s.DrawLine({40, 50}, {90, 52});
+             }},
+            {"wide rectangle",
+             [&](Surface& s) {
+                 s.SetPen(wide);
+                 s.DrawRectangle({50, 60, 120, 90});
+             }},
+            {"fill",
+             [&](Surface& s) {
+                 s.FillRect({200, 20, 230, 35}, {0, 128, 0});
+             }},
+            {"text",
+             [&](Surface& s) {
+                 s.SetTextAlign(HAlign::Right, VAlign::Bottom);
+                 s.SetBackgroundColor({255, 255, 0});
+                 s.DrawText({250, 150}, "12.5 mV");
+             }},
+            {"polyline",
+             [&](Surface& s) {
+                 s.SetPen(red);
+                 s.Polyline(zigzag, std::size(zigzag));
+             }},
+        };
+        for (const auto& c : cases) {
+            const QImage before = view.WindowImage().copy();
+            rects.painted = QRegion();
+            {
+                auto s = view.WindowSurface();
+                c.draw(*s);
+            }
+            QCoreApplication::processEvents();
+            const QImage& after = view.WindowImage();
+            QRect changed;
+            for (int y = 0; y < after.height(); ++y) {
+                for (int x = 0; x < after.width(); ++x) {
+                    if (after.pixel(x, y) != before.pixel(x, y)) {
+                        changed |= QRect(x, y, 1, 1);
+                    }
+                }
+            }
+            QVERIFY2(!changed.isEmpty(), c.name);
+            QVERIFY2(rects.painted.contains(changed) &&
+                         (QRegion(changed) - rects.painted).isEmpty(),
+                     c.name);
+            const QRect near = changed.adjusted(-8, -8, 8, 8);
+            QVERIFY2((rects.painted - near).isEmpty(), c.name); // nothing far from the drawing
+        }
+        rects.painted = QRegion();
+        { auto s = view.WindowSurface(); } // nothing drawn: nothing to repaint
+        QCoreApplication::processEvents();
+        QVERIFY(rects.painted.isEmpty());
+        view.InvalidateErase(); // an erase shows the whole window again
+        QCoreApplication::processEvents();
+        QCOMPARE(rects.painted.boundingRect(), view.CanvasWidget().rect());
+    }
+
     void documentStringsSplitIntoFields_data() {
         QTest::addColumn<QString>("strings");
         QTest::addColumn<QString>("name");
@@ -469,6 +559,86 @@ private slots:
         StatusPane& pane = panes.Pane(1);
         pane.ShowText("Hold     ");
         QCOMPARE(panes.Pane(1).text(), QStringLiteral("Hold     "));
+    }
+
+    // A new text repaints its own pane at once and nothing else: no layout of the bar or of
+    // the window, no paint of the other panes or of the bar, the same geometry whatever the
+    // text's length.
+    void statusTextRepaintsOnlyItsPane() {
+        struct Counter : QObject {
+            std::map<QObject*, int> paints;
+            int layouts = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    ++paints[watched];
+                } else if (event->type() == QEvent::LayoutRequest) {
+                    ++layouts;
+                }
+                return false;
+            }
+        };
+        QMainWindow window;
+        window.setCentralWidget(new QWidget);
+        QStatusBar& bar = *window.statusBar();
+        StatusPanes panes(
+            bar, {{0, QString()}, {4, "Sweep  St "}, {5, "XXX.XXX SS"}, {7, "XXX.XXX SS"}});
+        window.resize(700, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        std::vector<QRect> geometry;
+        for (int i = 0; i < panes.Count(); ++i) {
+            geometry.push_back(panes.Pane(i).geometry());
+        }
+        Counter counter;
+        for (QObject* o : std::initializer_list<QObject*>{
+                 &window, &bar, &panes.Pane(0), &panes.Pane(1), &panes.Pane(2), &panes.Pane(3)}) {
+            o->installEventFilter(&counter);
+        }
+        const struct {
+            int pane;
+            const char* text;
+        } cases[] = {
+            {1, "Sweep    "},
+            {1, "S"},
+            {1, "PauseSWP and far more than fits"},
+            {2, "dT 1.000 mS"},
+            {2, "xxxxxxxxxxxxxxxxxxxxxxx"},
+            {0, "Setup Channel 1 Parameters"},
+            {3, "dV 2.500  V"},
+            {1, ""},
+        };
+        for (const auto& c : cases) {
+            StatusPaneWidget& pane = panes.Pane(c.pane);
+            counter.paints.clear();
+            pane.ShowText(c.text);
+            QCOMPARE(counter.paints[&pane], 1); // drawn within the call, not at the next paint
+            QCOMPARE(pane.text(), QString::fromLatin1(c.text));
+            QCoreApplication::processEvents();
+            QCOMPARE(counter.layouts, 0);
+            QCOMPARE(counter.paints[&window], 0);
+            QCOMPARE(counter.paints[&bar], 0);
+            for (int i = 0; i < panes.Count(); ++i) {
+                QCOMPARE(panes.Pane(i).geometry(), geometry[static_cast<std::size_t>(i)]);
+                if (i != c.pane) {
+                    QCOMPARE(counter.paints[&panes.Pane(i)], 0);
+                }
+            }
+        }
+        // The text it already shows needs no paint.
+        counter.paints.clear();
+        panes.Pane(2).ShowText("xxxxxxxxxxxxxxxxxxxxxxx");
+        QCOMPARE(counter.paints[&panes.Pane(2)], 0);
+        // What a pane paints is its text, cut at its frame.
+        panes.Pane(1).ShowText("PauseSWP and far more than fits");
+        const QImage shown = panes.Pane(1).grab().toImage();
+        panes.Pane(1).ShowText("");
+        const QImage blank = panes.Pane(1).grab().toImage();
+        QVERIFY(shown != blank);
+        panes.Pane(1).ShowText("PauseSWP and far more than fits");
+        QCOMPARE(panes.Pane(1).grab().toImage(), shown);
+        const int w = shown.width();
+        QCOMPARE(shown.copy(w - 4, 0, 4, shown.height()), blank.copy(w - 4, 0, 4, blank.height()));
     }
 
     void recentFilesKeepTheNewestFour() {

@@ -1,0 +1,156 @@
+// File > Export... through the program: the scripted prompt picks the name and the format, the
+// file is written and reads back, a writer's refusal is shown, a cancel writes nothing.
+
+#include "app/command_ids.h"
+#include "app/export_command.h"
+#include "app_fixture.h"
+#include "core/run_state.h"
+#include "display/scope/quivex_view.h"
+#include "export/csv_text.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+// Runs the acquisition until the live document holds a whole sweep.
+void CaptureOneSweep(apptest::AppRig& rig) {
+    rig.driver.pairsPerRead = 250;
+    for (int i = 0; i < 3; ++i) {
+        rig.frame().OnAcquisitionTimer();
+    }
+}
+
+QStringList FilesIn(const QTemporaryDir& dir) {
+    QStringList names = QDir(dir.path()).entryList(QDir::Files);
+    names.removeAll(QStringLiteral("settings.ini"));
+    return names;
+}
+
+} // namespace
+
+class AppExportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nameAndFormatFollowTheChoice_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension takes the filter's") << "/d/run" << 1 << "wav"
+                                                         << "/d/run.wav";
+        QTest::newRow("a known extension wins") << "/d/run.PNG" << 0 << "png"
+                                                << "/d/run.PNG";
+        QTest::newRow("a dot in a folder is no extension") << "/d.x/run" << 2 << "sr"
+                                                           << "/d.x/run.sr";
+        QTest::newRow("a leading dot starts a name") << "/d/.run" << 5 << "pdf"
+                                                     << "/d/.run.pdf";
+        QTest::newRow("an unknown extension is kept") << "/d/run.v2" << 4 << "svg"
+                                                      << "/d/run.v2";
+        QTest::newRow("a filter out of range") << "/d/run" << 9 << "csv"
+                                               << "/d/run.csv";
+    }
+    void nameAndFormatFollowTheChoice() {
+        QFETCH(QString, chosen);
+        QFETCH(int, filter);
+        QFETCH(QString, extension);
+        QFETCH(QString, written);
+        const std::size_t index =
+            app::ExportFormatFor(chosen.toStdString(), static_cast<std::size_t>(filter));
+        const app::ExportFormat& format = app::ExportFormats().at(index);
+        QCOMPARE(QString::fromLatin1(format.extension), extension);
+        QCOMPARE(QString::fromStdString(app::ExportPath(chosen.toStdString(), format)), written);
+    }
+
+    void exportsTheLiveSweepAsCsvAndItsPictureAsPng() {
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        rig.frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.frame()));
+        rig.driver.signal = [](int channel, uint32_t i) {
+            return static_cast<int16_t>(channel == 0 ? i % 100 : -static_cast<int>(i % 7));
+        };
+        CaptureOneSweep(rig);
+        const core::CQuivexDoc& live = *rig.state().liveDocument;
+        const int record = live.sweep.recordLength;
+
+        uint16_t runStateWhileOpen = 0;
+        rig.files.whileOpen = [&] { runStateWhileOpen = rig.state().runState; };
+        rig.files.answers = {rig.dir.filePath("sweep").toStdString(),
+                             rig.dir.filePath("picture").toStdString()};
+        rig.files.filterAnswers = {0, 3};
+        rig.frame().OnCommand(app::cmd::kExport);
+        QVERIFY((runStateWhileOpen & core::RS_PRINTING) != 0); // no new sweep under the prompt
+        QCOMPARE(rig.state().runState & core::RS_PRINTING, 0);
+        rig.frame().OnCommand(app::cmd::kExport);
+        QVERIFY(rig.messages.shown.empty());
+
+        const framework::FilePromptRequest& request = rig.files.requests.at(0);
+        QCOMPARE(request.kind, framework::FilePromptRequest::Kind::Save);
+        std::vector<std::string> filters;
+        for (const framework::FileFilter& f : request.filters) {
+            filters.push_back(f.displayName);
+        }
+        QCOMPARE(filters, (std::vector<std::string>{"CSV (*.csv)", "WAV (*.wav)",
+                                                    "sigrok session (*.sr)", "PNG image (*.png)",
+                                                    "SVG image (*.svg)", "PDF document (*.pdf)"}));
+
+        QFile csv(rig.dir.filePath("sweep.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(csv.readAll())
+                                      .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), record + 1);
+        QCOMPARE(lines.at(0), QString::fromLatin1(sweep_export::kCsvHeader));
+        // Channel 1 rises in steps of one count from 0; channel 2 falls from 0.
+        const QStringList first = lines.at(1).split(u',');
+        const QStringList second = lines.at(2).split(u',');
+        QCOMPARE(first.size(), 3);
+        QCOMPARE(first.at(1).toDouble(), 0.0);
+        QVERIFY(second.at(1).toDouble() > 0.0);
+        QVERIFY(second.at(2).toDouble() < 0.0);
+        QVERIFY(second.at(0).toDouble() > first.at(0).toDouble());
+
+        const QImage picture(rig.dir.filePath("picture.png"));
+        QVERIFY(!picture.isNull());
+        auto* view =
+            dynamic_cast<display::CQuivexView*>(rig.frame().ActiveDocumentWindow()->view());
+        QVERIFY(view != nullptr);
+        QCOMPARE(picture.size(), view->WindowImage().size());
+        QCOMPARE(FilesIn(rig.dir), (QStringList{"picture.png", "sweep.csv"}));
+    }
+
+    void aRefusedWriteIsShownAndACancelWritesNothing() {
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        rig.frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.frame()));
+        // 2 s per sample: half a sample per second, which a WAV file cannot state.
+        QComboBox* rates = rig.sweepBar().Combo(app::cmd::kRateList);
+        QVERIFY(rates != nullptr);
+        apptest::AppRig::Choose(*rates, 0);
+        QCOMPARE(rig.state().liveDocument->sweep.sampleIntervalNs, 2000000000);
+        CaptureOneSweep(rig);
+        const uint16_t before = rig.state().runState;
+
+        rig.files.answers = {rig.dir.filePath("slow.wav").toStdString()};
+        rig.frame().OnCommand(app::cmd::kExport);
+        QCOMPARE(rig.messages.shown.size(), std::size_t{1});
+        QVERIFY(!rig.messages.shown.front().empty());
+        QCOMPARE(FilesIn(rig.dir), QStringList());
+        QCOMPARE(rig.state().runState, before);
+
+        rig.messages.shown.clear();
+        rig.frame().OnCommand(app::cmd::kExport); // no answer: cancelled
+        QCOMPARE(rig.files.requests.size(), std::size_t{2});
+        QVERIFY(rig.messages.shown.empty());
+        QCOMPARE(FilesIn(rig.dir), QStringList());
+        QCOMPARE(rig.state().runState, before);
+    }
+};
+
+QTEST_MAIN(AppExportTest)
+#include "app_export_test.moc"
