@@ -1,7 +1,7 @@
 #include "app/quivex_app.h"
 
 #include "app/command_ids.h"
-#include "app/device_parameters.h"
+#include "core/device_parameters.h"
 #include "app/dialog_colours.h"
 #include "app/dialogs/about_dlg.h"
 #include "app/dialogs/qt_setup_dialog_runner.h"
@@ -107,7 +107,7 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
 
     // 9. Device parameters; every type but 1 shows the device's labels in the bars.
     const int devType = state_.deviceInfo != nullptr ? state_.deviceInfo->dev_type : -1;
-    if (SetDeviceParameters(state_, devType)) {
+    if (core::SetDeviceParameters(state_, devType)) {
         operations_.RefillChannelBar();
         operations_.RefillRateCombo();
     }

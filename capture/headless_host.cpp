@@ -1,6 +1,6 @@
 #include "capture/headless_host.h"
 
-#include "app/device_parameters.h"
+#include "core/device_parameters.h"
 #include "config/configuration_text.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ void HeadlessHost::Start(int32_t portIndex) {
     state_.deviceInfo = driver_.qvaconfig(state_.portIndex);
     const int devType = state_.deviceInfo != nullptr ? state_.deviceInfo->dev_type : -1;
     // There are no bars whose labels the device's tables would refill.
-    app::SetDeviceParameters(state_, devType);
+    core::SetDeviceParameters(state_, devType);
     driver_.startqva(state_.portIndex);
     started_ = true;
     if (state_.deviceInfo == nullptr) {

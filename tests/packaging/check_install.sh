@@ -129,12 +129,11 @@ check_programs() {
     grep -qF "$lib" "/proc/$pid/maps" || fail "quivex has not loaded $lib"
     [ "$(realpath "/proc/$pid/exe")" = "$(realpath "$root/bin/quivex")" ] ||
         fail "the Exec line started $(realpath "/proc/$pid/exe")"
-    # SIGTERM ends it: today by the signal's default action (143); a handler that closes the
-    # program cleanly would give 0. Anything else is a crash on the way out.
+    # SIGTERM closes it cleanly (the library stopped) with exit status 0.
     kill -TERM "$pid"
     wait "$pid" || rc=$?
     pid=""
-    [ "$rc" -eq 143 ] || [ "$rc" -eq 0 ] ||
+    [ "$rc" -eq 0 ] ||
         fail "quivex ended with $rc on SIGTERM: $(cat "$scratch/quivex.log")"
 
     out=$(QVAPORT_EMULATOR="ch1=dc:7.5,ch2=dc:-3" "$root/bin/qvaport-capture" --rate 19 \

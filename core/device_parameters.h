@@ -3,10 +3,10 @@
 
 #include "core/program_state.h"
 
-namespace app {
+namespace core {
 
 // Sets the conversion, family, type, full-scale counts and two-channel factor of the program
 // state from `dev_type`. Returns whether the bars show the device's own labels.
-bool SetDeviceParameters(core::ProgramState& state, int dev_type);
+bool SetDeviceParameters(ProgramState& state, int dev_type);
 
-} // namespace app
+} // namespace core

@@ -1,14 +1,14 @@
-#include "app/device_parameters.h"
+#include "core/device_parameters.h"
 
 #include <iterator>
 
-namespace app {
+namespace core {
 
 namespace {
 
 struct DeviceRow {
     int devType;
-    core::SampleToRowFn sampleToRow;
+    SampleToRowFn sampleToRow;
     int16_t family;
     int32_t fullScaleCounts;
     int16_t twoChannelFactor;
@@ -16,15 +16,15 @@ struct DeviceRow {
 };
 
 constexpr DeviceRow kDevices[] = {
-    {1, core::SampleToRowType1, 0, 256, 1, false},
-    {200, core::SampleToRowType200, 200, 4096, 1, true},
-    {212, core::SampleToRowType212, 212, 4096, 2, true},
-    {216, core::SampleToRowType216, 216, 65536, 2, true},
+    {1, SampleToRowType1, 0, 256, 1, false},
+    {200, SampleToRowType200, 200, 4096, 1, true},
+    {212, SampleToRowType212, 212, 4096, 2, true},
+    {216, SampleToRowType216, 216, 65536, 2, true},
 };
 
 } // namespace
 
-bool SetDeviceParameters(core::ProgramState& state, int dev_type) {
+bool SetDeviceParameters(ProgramState& state, int dev_type) {
     for (const DeviceRow& row : kDevices) {
         if (row.devType == dev_type) {
             state.SampleToRow = row.sampleToRow;
@@ -37,10 +37,10 @@ bool SetDeviceParameters(core::ProgramState& state, int dev_type) {
     }
     // An unknown type (-1 for a port without an address) keeps the type-1 conversion and
     // leaves the type and full-scale counts as they were.
-    state.SampleToRow = core::SampleToRowType1;
+    state.SampleToRow = SampleToRowType1;
     state.deviceFamily = 0;
     state.twoChannelFactor = 1;
     return true;
 }
 
-} // namespace app
+} // namespace core
