@@ -20,6 +20,13 @@ std::atomic<int> arraysBeforeFailure{-1};
 
 } // namespace
 
+// The replacements pair malloc with free by design; GCC 12 at -O3 sees the inlined pair as a
+// mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     if (size == kArrayBytes && arraysBeforeFailure.load() >= 0 &&
         arraysBeforeFailure.fetch_sub(1) == 0) {
@@ -38,6 +45,10 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
