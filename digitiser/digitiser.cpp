@@ -1,5 +1,7 @@
 #include "digitiser.h"
 
+#include "sampling.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,24 +34,19 @@ constexpr int64_t kStreamUnitNs = 200'000;
 constexpr int64_t kMaxTriggerStepNs = 10'000;
 constexpr int64_t kMaxTriggerScanNs = 1'000'000'000; // a longer gap searches only its last second
 
-// Full scale of the range indexes, in volts.
-constexpr std::array<double, 8> kFullScaleV = {30.0, 15.0, 6.0, 3.0, 1.5, 0.6, 0.3, 0.15};
+// A 4-bit half as the status register shows it: bit 7 = NOT n3, bit 6 = n2, bit 5 = n1,
+// bit 3 = n0.
+constexpr std::array<uint8_t, 16> kHalfStatus = [] {
+    std::array<uint8_t, 16> t{};
+    for (unsigned n = 0; n < 16; ++n) {
+        t[n] = static_cast<uint8_t>(((n & 8) == 0 ? 0x80 : 0) | ((n & 4) != 0 ? 0x40 : 0) |
+                                    ((n & 2) != 0 ? 0x20 : 0) | ((n & 1) != 0 ? 0x08 : 0));
+    }
+    return t;
+}();
 
 uint8_t statusOfHalf(unsigned n) {
-    uint8_t s = 0;
-    if ((n & 8) == 0) {
-        s |= 0x80;
-    }
-    if ((n & 4) != 0) {
-        s |= 0x40;
-    }
-    if ((n & 2) != 0) {
-        s |= 0x20;
-    }
-    if ((n & 1) != 0) {
-        s |= 0x08;
-    }
-    return s;
+    return kHalfStatus[n & 0x0F];
 }
 
 // A small deterministic source of Gaussian noise: splitmix64 and the Box-Muller transform.
@@ -74,26 +71,6 @@ private:
     }
     uint64_t state_ = 0x5155495645580001ull; // fixed seed: every run gives the same noise
 };
-
-// One channel's converter for a capture: the input after coupling, in counts.
-struct Converter {
-    const Signal* signal = nullptr;
-    double shiftV = 0;     // subtracted from the input: the offset under AC coupling
-    double countsPerV = 0; // 256 / (2 x FS)
-    double clean(double seconds) const { return signal->at(seconds) - shiftV; }
-    uint8_t byteOf(double volts) const {
-        const double counts = std::clamp(std::round(volts * countsPerV), -128.0, 127.0);
-        return static_cast<uint8_t>(static_cast<int>(counts) + 128);
-    }
-};
-
-Converter converterFor(const Signal& signal, unsigned rangeIndex, bool dc) {
-    Converter c;
-    c.signal = &signal;
-    c.shiftV = dc ? 0.0 : signal.offsetV;
-    c.countsPerV = 256.0 / (2.0 * kFullScaleV[rangeIndex & 7]);
-    return c;
-}
 
 } // namespace
 
@@ -182,7 +159,7 @@ struct Digitiser::Impl {
     int countByte = 0; // SEL 1, 2: 0 low byte next, 1 high byte next
     uint16_t countValue = 0;
 
-    double seconds(int64_t ns) const { return static_cast<double>(ns - epochNs) * 1e-9; }
+    double seconds(int64_t ns) const { return secondsOf(ns - epochNs); }
 
     // --- time ---------------------------------------------------------------------------
 
@@ -232,10 +209,18 @@ struct Digitiser::Impl {
 
     void completeBlock() {
         memory.resize(2 * static_cast<size_t>(pairsWanted));
-        for (uint32_t k = 0; k < pairsWanted; ++k) {
-            const auto pair = samplePair(k);
-            memory[2 * k] = pair[0];
-            memory[2 * k + 1] = pair[1];
+        if (noiseRmsV > 0) {
+            for (uint32_t k = 0; k < pairsWanted; ++k) {
+                const auto pair = samplePair(k);
+                memory[2 * k] = pair[0];
+                memory[2 * k + 1] = pair[1];
+            }
+        } else {
+            // The same bytes as samplePair gives, without evaluating every sample.
+            for (size_t ch = 0; ch < 2; ++ch) {
+                fillSamples(channels[ch], startNs - epochNs, periodNs, pairsWanted,
+                            memory.data() + ch, 2);
+            }
         }
         memoryValid = true;
         state = State::Idle;
@@ -663,6 +648,81 @@ struct Digitiser::Impl {
         return frameStatus();
     }
 
+    // --- the accesses of a block upload ------------------------------------------------
+
+    // While an upload is under way with nothing else in flight (no stream, no handshake held,
+    // no access cost to charge), an access reads no clock and moves only the readout: those
+    // accesses are taken here with the lines and the upload position in locals, by the same
+    // rules as below. A sync pulse, a strobe of another SEL and the closing write are left to
+    // the general path.
+    bool uploadSteady() const {
+        return uploading && uploadFromBlock && pending == Pending::None && !chargesAccess &&
+               !streamActive();
+    }
+
+    // Takes accesses from `i` on; returns the index of the first one it leaves untaken.
+    size_t takeUploadAccesses(RegisterAccess* accesses, size_t i, size_t count) {
+        constexpr uint8_t kLines = kSdata | kSclk | kRstrobe;
+        uint8_t dataReg = data;
+        uint8_t controlReg = control;
+        uint8_t shownByte = shown;
+        bool closingNow = closing;
+        bool dataWritten = false;
+        bool selChanged = false;
+        size_t pos = uploadPos;
+        const size_t end = syncPulses < 2 ? 0 : 2 * static_cast<size_t>(readyPairs);
+        const uint8_t* mem = memory.data();
+        const uint8_t idleStatus = frameStatus();
+        for (; i < count; ++i) {
+            RegisterAccess& a = accesses[i];
+            const uint8_t v = a.value;
+            if (a.write) {
+                if (a.reg == 2) {
+                    const uint8_t oldLines = controlReg & kLines;
+                    const uint8_t newLines = v & kLines;
+                    const bool rise = (oldLines & kRstrobe) == 0 && (newLines & kRstrobe) != 0;
+                    if (rise && (dataReg & (kHalf | 0x06)) != 0) {
+                        break; // a sync pulse or a strobe of a count or the busy byte
+                    }
+                    if (oldLines == (kSdata | kSclk) && newLines == kSdata) {
+                        closingNow = true;
+                    } else if (closingNow && oldLines == kSdata && newLines == 0) {
+                        break; // the closing write ends the upload
+                    } else {
+                        closingNow = false;
+                    }
+                    controlReg = v;
+                    if (rise) {
+                        shownByte = pos < end ? mem[pos++] : kNoData;
+                    }
+                } else if (a.reg == 0) {
+                    selChanged = selChanged || ((v ^ dataReg) & 0x06) != 0;
+                    dataReg = v;
+                    dataWritten = true;
+                } // the status register is read-only
+            } else if (a.reg == 1) {
+                a.value =
+                    (controlReg & kRstrobe) == 0
+                        ? idleStatus
+                        : kHalfStatus[((dataReg & kHalf) != 0 ? shownByte >> 4 : shownByte) & 0x0F];
+            } else {
+                a.value = a.reg == 0 ? dataReg : a.reg == 2 ? controlReg : 0xFF;
+            }
+        }
+        data = dataReg;
+        control = controlReg;
+        shown = shownByte;
+        closing = closingNow;
+        uploadPos = pos;
+        if (selChanged) {
+            countByte = 0; // a new SEL starts a new count
+        }
+        if (dataWritten) {
+            pulses = 0;
+        }
+        return i;
+    }
+
     uint8_t read(int reg) {
         beginAccess();
         switch (reg) {
@@ -710,8 +770,15 @@ void Digitiser::writeRegister(int reg, uint8_t value) {
 void Digitiser::transfer(RegisterAccess* accesses, size_t count) {
     std::lock_guard lock(impl_->mutex);
     Impl& d = *impl_;
-    for (size_t i = 0; i < count; ++i) {
-        RegisterAccess& a = accesses[i];
+    size_t i = 0;
+    while (i < count) {
+        if (d.uploadSteady()) {
+            i = d.takeUploadAccesses(accesses, i, count);
+            if (i == count) {
+                break;
+            }
+        }
+        RegisterAccess& a = accesses[i++];
         if (a.write) {
             d.write(a.reg, a.value);
         } else {

@@ -9,10 +9,13 @@
 //
 // Before anything is timed, the fetched samples are checked against the emulator's converter:
 // both channels carry a known DC level, so every pair must read as the bytes that level gives.
+// With --inputs=default the channels carry the emulator's default sine and triangle instead; at
+// 1 µs a sample neither moves by more than one count from pair to pair, so each block must be
+// such a continuous trace, and channel 1 must not be flat.
 
 #include "emulator_config.h"
-#include "ratio_reporter.h"
 #include "qvaport.h"
+#include "ratio_reporter.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -29,7 +33,8 @@ constexpr uint32_t kPairs = 16384;
 constexpr int kFastestRate = 19;
 constexpr double kPeriodNs = 55e6;
 constexpr uint32_t kAccessesPerByte = 6;
-constexpr const char* kInputs = "ch1=dc:7.5,ch2=dc:-12.3";
+constexpr const char* kDcInputs = "ch1=dc:7.5,ch2=dc:-12.3";
+const char* gInputs = kDcInputs;
 constexpr double kFullScaleV = 30.0; // range 0, the front end's state at power-on
 
 int16_t expectedSample(double volts) {
@@ -40,9 +45,9 @@ int16_t expectedSample(double volts) {
 struct Library {
     Library() {
         setenv("QVAPORT_DEVICE", "emulator", 1);
-        setenv("QVAPORT_EMULATOR", kInputs, 1);
+        setenv("QVAPORT_EMULATOR", gInputs, 1);
         std::string error;
-        const auto config = digitiser::parseEmulatorConfig(kInputs, &error);
+        const auto config = digitiser::parseEmulatorConfig(gInputs, &error);
         want1 = expectedSample(config->ch1.at(0));
         want2 = expectedSample(config->ch2.at(0));
         qvaconfig(1);
@@ -74,8 +79,7 @@ int64_t fetchOnce(std::vector<int16_t>& a, std::vector<int16_t>& b, uint32_t* pa
         const int32_t r = chk_trace();
         if (r == 2) {
             *pairs = read_samples(a.data(), b.data(), kPairs);
-            return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0)
-                .count();
+            return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -85,6 +89,16 @@ bool samplesMatch(const std::vector<int16_t>& a, const std::vector<int16_t>& b, 
     const Library& lib = library();
     if (pairs != kPairs) {
         return false;
+    }
+    if (gInputs != kDcInputs) {
+        bool moves = false;
+        for (uint32_t i = 1; i < pairs; ++i) {
+            if (std::abs(a[i] - a[i - 1]) > 1 || std::abs(b[i] - b[i - 1]) > 1) {
+                return false;
+            }
+            moves = moves || a[i] != a[0];
+        }
+        return moves;
     }
     for (uint32_t i = 0; i < pairs; ++i) {
         if (a[i] != lib.want1 || b[i] != lib.want2) {
@@ -100,7 +114,7 @@ void BM_BlockFetch16384(benchmark::State& st) {
     uint32_t pairs = 0;
     fetchOnce(a, b, &pairs);
     if (!samplesMatch(a, b, pairs)) {
-        st.SkipWithError("fetched samples differ from the emulator's DC levels");
+        st.SkipWithError("fetched samples differ from what the emulator's inputs give");
         return;
     }
     bool same = true;
@@ -136,6 +150,14 @@ BENCHMARK(BM_BareAccessLoop)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--inputs=default") == 0) {
+            gInputs = ""; // all defaults
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -143,6 +165,7 @@ int main(int argc, char** argv) {
     const double bareMs = reporter.At("BM_BareAccessLoop");
     const double accesses = double(kAccessesPerByte) * 2 * kPairs;
     if (fetchMs > 0) {
+        std::printf("inputs: %s\n", gInputs == kDcInputs ? gInputs : "the defaults");
         std::printf("block fetch of %u pairs: %.3f ms, %.1f%% of the %.0f ms period\n", kPairs,
                     fetchMs, 100 * fetchMs * 1e6 / kPeriodNs, kPeriodNs / 1e6);
         std::printf("  %.0f sample-byte accesses: %.1f ns an access\n", accesses,

@@ -46,15 +46,20 @@ void PortAccessDriver::writeControl(uint8_t value) {
 }
 
 // data := SEL, control := c + 8, s1 := status, data := SEL + HALF, s2 := status, control := c.
+PortAccessDriver::Strobe PortAccessDriver::strobeAccesses(Select select, uint8_t c) {
+    return {{{uint8_t(kData), uint8_t(select << 1), true},
+             {uint8_t(kControl), uint8_t(c | 8), true},
+             {uint8_t(kStatus), 0, false},
+             {uint8_t(kData), uint8_t((select << 1) | 1), true},
+             {uint8_t(kStatus), 0, false},
+             {uint8_t(kControl), c, true}}};
+}
+
 size_t PortAccessDriver::queueStrobe(Select select) {
     const size_t at = queued_;
-    const uint8_t c = control_;
-    queue(kData, static_cast<uint8_t>(select << 1));
-    queue(kControl, static_cast<uint8_t>(c | 8));
-    ops_[queued_++] = {uint8_t(kStatus), 0, false};
-    queue(kData, static_cast<uint8_t>((select << 1) | 1));
-    ops_[queued_++] = {uint8_t(kStatus), 0, false};
-    queue(kControl, c);
+    const Strobe s = strobeAccesses(select, control_);
+    std::copy(s.begin(), s.end(), ops_.begin() + static_cast<std::ptrdiff_t>(at));
+    queued_ += kStrobeAccesses;
     return at;
 }
 
@@ -92,13 +97,19 @@ uint32_t PortAccessDriver::readBlock(uint32_t wanted, uint8_t* out, size_t outSi
     queue(kData, 1);
     control_ = (control_ & 1) != 0 ? 7 : 5;
     queue(kControl, control_);
-    const size_t first = queued_;
-    for (uint32_t i = 0; i < 2 * pairs; ++i) {
-        queueStrobe(kSamples);
+    // The strobes are copied into the queue through a local pointer: each store of an access
+    // byte would otherwise make the members be read again after it.
+    RegisterAccess* const first = ops_.data() + queued_;
+    const Strobe strobe = strobeAccesses(kSamples, control_);
+    const size_t bytes = 2 * static_cast<size_t>(pairs);
+    for (size_t i = 0; i < bytes; ++i) {
+        std::memcpy(first + i * kStrobeAccesses, strobe.data(), sizeof strobe);
     }
+    queued_ += bytes * kStrobeAccesses;
     flush();
-    for (uint32_t i = 0; i < 2 * pairs; ++i) {
-        out[i] = strobedByte(first + i * kStrobeAccesses);
+    for (size_t i = 0; i < bytes; ++i) {
+        const RegisterAccess* at = first + i * kStrobeAccesses;
+        out[i] = decodeByte(at[2].value, at[4].value);
     }
     available_ -= pairs;
     return 2 * pairs;

@@ -24,6 +24,10 @@ private:
 
     // A request's register accesses are queued and then put on the bus as one sequence.
     void queue(Register reg, uint8_t value) { ops_[queued_++] = {uint8_t(reg), value, true}; }
+    static constexpr size_t kStrobeAccesses = 6;
+    using Strobe = std::array<RegisterAccess, kStrobeAccesses>;
+    // One byte strobed with SEL `select` on control c.
+    static Strobe strobeAccesses(Select select, uint8_t c);
     size_t queueStrobe(Select select); // returns where the strobe's accesses start
     uint8_t strobedByte(size_t at) const;
     void flush();
@@ -33,7 +37,6 @@ private:
     void writeControl(uint8_t value);
     uint32_t readBlock(uint32_t wanted, uint8_t* out, size_t outSize);
 
-    static constexpr size_t kStrobeAccesses = 6;
     static constexpr size_t kMaxQueued = 2 + 2 * kMaxBlockPairs * kStrobeAccesses;
 
     std::mutex mutex_; // requests are atomic with respect to each other, as in a kernel driver
