@@ -1,7 +1,7 @@
 // The AVX2 variant of the transform (this file alone is compiled with -mavx2): the bit
-// reversal fused with the first three stages, then the stages three (or two) at a time, each
-// group in one pass over memory. Lanes hold independent butterflies; each element gets the
-// same multiplies, adds and subtracts, in the same order, as in the scalar loop, so the
+// reversal fused with the first three stages, then the stages four, three or two at a time,
+// each group in one pass over memory. Lanes hold independent butterflies; each element gets
+// the same multiplies, adds and subtracts, in the same order, as in the scalar loop, so the
 // results are bit-identical.
 
 #include "fft_kernels.h"
@@ -122,6 +122,41 @@ void threeStages(float* re, float* im, int n, int h, const TwiddleTable& w) {
                           _mm256_loadu_ps(w4i + q * h + j));
             }
             for (int q = 0; q < 8; ++q) {
+                store(r + q * h + j, i + q * h + j, x[q]);
+            }
+        }
+    }
+}
+
+// Four consecutive stages (half-spans h ... 8h, h >= 8) in one pass, in the same way: sixteen
+// rows of eight lanes, the stages in order, pairs (q, q + span) with twiddle index
+// (q mod span) * h + j. The rows no longer fit in registers, but the pass over memory saved
+// is worth more at the sizes that use it.
+void fourStages(float* re, float* im, int n, int h, const TwiddleTable& w) {
+    for (int a0 = 0; a0 < n; a0 += 16 * h) {
+        float* r = re + a0;
+        float* i = im + a0;
+        for (int j = 0; j < h; j += 8) {
+            Vec x[16];
+#pragma GCC unroll 16
+            for (int q = 0; q < 16; ++q) {
+                x[q] = load(r + q * h + j, i + q * h + j);
+            }
+#pragma GCC unroll 4
+            for (int span = 1; span < 16; span *= 2) {
+                const float* wr = w.re + span * h + j;
+                const float* wi = w.im + span * h + j;
+#pragma GCC unroll 16
+                for (int q = 0; q < 16; ++q) {
+                    if ((q & span) == 0) {
+                        const int t = (q & (span - 1)) * h;
+                        butterfly(x[q], x[q + span], _mm256_loadu_ps(wr + t),
+                                  _mm256_loadu_ps(wi + t));
+                    }
+                }
+            }
+#pragma GCC unroll 16
+            for (int q = 0; q < 16; ++q) {
                 store(r + q * h + j, i + q * h + j, x[q]);
             }
         }
@@ -273,8 +308,15 @@ void transformAvx2(float* re, float* im, int log2, const TwiddleTable& w) {
     const int n = 1 << log2;
     PermuteAndFirstStages(re, im, log2, w).run();
     // The stages after the first three go three at a time; a remainder of one stage is
-    // avoided where possible by ending with two passes of two (3 + 1 -> 2 + 2).
+    // avoided where possible by ending with two passes of two (3 + 1 -> 2 + 2). The largest
+    // size, whose arrays no longer fit the first-level cache, goes 4 + 4 + 2 instead of
+    // 3 + 3 + 2 + 2 (measured): one pass over memory fewer.
     int k = 3;
+    if (log2 == 13) {
+        fourStages(re, im, n, 8, w);
+        fourStages(re, im, n, 128, w);
+        k = 11;
+    }
     while (k < log2) {
         const int left = log2 - k;
         if (left >= 3 && left != 4) {
