@@ -32,6 +32,23 @@ float VoltsPerCount(const ChannelSettings& channel, int32_t fullScaleCounts) {
     return fullScaleMv / 500.0f / static_cast<float>(fullScaleCounts) * probe;
 }
 
+CountVolts CountVoltsOf(const ChannelSettings& channel) {
+    constexpr float kFullScaleToVoltsPerCount = 1.0f / 500.0f / 256.0f;
+    const float gain = channel.gain == 0.0f ? 1.0f : channel.gain;
+    float fullScale = 0;
+    if (channel.vdivIndex >= 0 && channel.vdivIndex < kFullScaleSteps) {
+        fullScale =
+            static_cast<float>(channel.fullScaleMv[static_cast<std::size_t>(channel.vdivIndex)]);
+    }
+    float probe = 0;
+    if (channel.probeIndex >= 0 && channel.probeIndex < kProbeCount) {
+        probe =
+            static_cast<float>(channel.probeFactors[static_cast<std::size_t>(channel.probeIndex)]);
+    }
+    return {fullScale * kFullScaleToVoltsPerCount * gain,
+            channel.offsetVolts + channel.offsetCorrection, probe};
+}
+
 float SecondsPerSample(const SweepSettings& sweep) {
     return static_cast<float>(sweep.sampleIntervalNs) / 1e9f;
 }

@@ -23,6 +23,20 @@ extern const std::array<std::string_view, kRateSteps> kRateBarLabels;
 // probe factor. An index outside its table gives 0 rather than reading past the table.
 float VoltsPerCount(const ChannelSettings& channel, int32_t fullScaleCounts);
 
+// A channel's sample counts as the volts of the clipboard text and the exported files: 128
+// counts are the full-scale value (whatever the device type) times the calibration gain, a gain
+// of 0 counting as 1; then the offset is added and the probe factor applied, in single
+// precision. An index outside its table gives a factor of 0.
+struct CountVolts {
+    float scale = 0;
+    float offset = 0;
+    float probe = 0;
+    float operator()(int16_t count) const {
+        return probe * (static_cast<float>(count) * scale + offset);
+    }
+};
+CountVolts CountVoltsOf(const ChannelSettings& channel);
+
 // Seconds between two samples of a sweep.
 float SecondsPerSample(const SweepSettings& sweep);
 

@@ -1,6 +1,7 @@
 #include "display/readout/sweep_text.h"
 
 #include "core/quivex_doc.h"
+#include "core/units.h"
 #include "display/readout/fixed_text.h"
 #include "framework/qt/services.h"
 
@@ -12,39 +13,19 @@ namespace display {
 
 namespace {
 
-// Full-scale millivolts to volts per count: 128 counts are the full-scale value, whatever
-// the device type.
-constexpr float kFullScaleToVoltsPerCount = 1.0f / 500.0f / 256.0f;
-
-struct ChannelScale {
-    float scale = 0;
-    float offset = 0;
-    float probe = 0;
-};
-
-ChannelScale ScaleOf(core::ChannelSettings& channel) {
+// The clipboard shows a gain of 0 as 1 and keeps it so in the document.
+core::CountVolts ScaleOf(core::ChannelSettings& channel) {
     if (channel.gain == 0.0f) {
         channel.gain = 1.0f;
     }
-    float fullScale = 0;
-    if (channel.vdivIndex >= 0 && channel.vdivIndex < core::kFullScaleSteps) {
-        fullScale =
-            static_cast<float>(channel.fullScaleMv[static_cast<std::size_t>(channel.vdivIndex)]);
-    }
-    float probe = 0;
-    if (channel.probeIndex >= 0 && channel.probeIndex < core::kProbeCount) {
-        probe =
-            static_cast<float>(channel.probeFactors[static_cast<std::size_t>(channel.probeIndex)]);
-    }
-    const float scale = fullScale * kFullScaleToVoltsPerCount * channel.gain;
-    return {scale, channel.offsetVolts + channel.offsetCorrection, probe};
+    return core::CountVoltsOf(channel);
 }
 
 } // namespace
 
 std::string BuildSweepText(core::CQuivexDoc& document) {
-    const std::array<ChannelScale, 2> channels{ScaleOf(document.channels[0]),
-                                               ScaleOf(document.channels[1])};
+    const std::array<core::CountVolts, 2> channels{ScaleOf(document.channels[0]),
+                                                   ScaleOf(document.channels[1])};
 
     std::size_t lines = 0;
     if (document.sweep.recordLength > 0) {
@@ -69,9 +50,7 @@ std::string BuildSweepText(core::CQuivexDoc& document) {
         char* p = AppendFixed(start, t, 10, 6);
         t += dt;
         for (std::size_t c = 0; c < 2; ++c) {
-            const ChannelScale& ch = channels[c];
-            float v = static_cast<float>(document.sampleBuffers[c][i]) * ch.scale + ch.offset;
-            v = ch.probe * v;
+            const float v = channels[c](document.sampleBuffers[c][i]);
             p = AppendText(p, ", ");
             p = AppendFixed(p, v, 10, 6);
         }
