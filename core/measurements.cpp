@@ -51,8 +51,7 @@ struct Crossings {
 // The first index from `i` on whose sample meets `wanted`, or the window's size. Blocks of 16
 // samples are tested at once, a test the compiler vectorises; the crossing walk spends nearly
 // all its time in these searches.
-template <class Wanted>
-int FindFrom(std::span<const int16_t> window, int i, Wanted wanted) {
+template <class Wanted> int FindFrom(std::span<const int16_t> window, int i, Wanted wanted) {
     constexpr int kBlock = 16;
     const int n = static_cast<int>(window.size());
     while (i + kBlock <= n) {

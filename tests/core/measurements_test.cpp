@@ -113,7 +113,8 @@ TEST(MeasurementsTest, TwoCrossingsGiveNoPeriodOrFrequency) {
     Meter meter;
     std::vector<int16_t> halfCycle(500);
     for (int i = 0; i < 500; ++i) {
-        halfCycle[i] = static_cast<int16_t>(std::lround(100 * std::sin(std::numbers::pi * i / 500)));
+        halfCycle[i] =
+            static_cast<int16_t>(std::lround(100 * std::sin(std::numbers::pi * i / 500)));
     }
     for (const auto& samples : {Steps({{100, -50}, {200, 50}, {200, -50}}), halfCycle}) {
         const auto m = meter.Measure(samples);
@@ -179,7 +180,14 @@ TEST(MeasurementsTest, CrossingsOfTheIntegerMean) {
         // Mean -8, band 16. The chatter at 100..103 crosses the mean four times and the band
         // not at all: crossings at 100, 200, 300 and 400, one period of 200.
         {"chatter about the mean",
-         Steps({{100, -40}, {1, -7}, {1, -9}, {1, -7}, {1, -9}, {96, 40}, {100, -40}, {100, 40},
+         Steps({{100, -40},
+                {1, -7},
+                {1, -9},
+                {1, -7},
+                {1, -9},
+                {96, 40},
+                {100, -40},
+                {100, 40},
                 {100, -40}}),
          200 * 0.0002f, 25.0f, -1.965f, 9.3389541f},
         // Mean -6, band 16. The run of 0 at 100 reaches the mean but falls back under the band:

@@ -52,7 +52,8 @@ inline void PlainMeasure(core::Measurements& m, std::span<const int16_t> samples
         if (maximum - minimum > 8) {
             // A crossing lies at the first sample on the other side of the mean and counts once
             // the signal leaves the band on that side; leaving it on its own side drops it.
-            const int32_t band = std::max<int32_t>(1, (maximum - minimum) * core::kCrossingBandPercent / 100);
+            const int32_t band =
+                std::max<int32_t>(1, (maximum - minimum) * core::kCrossingBandPercent / 100);
             int count = 0, first = 0, last = 0, previous = 0, reached = 0;
             int i = 1;
             while (i < n && w[i] == integerMean) {
