@@ -178,23 +178,24 @@ TEST(MeasurementsTest, CrossingsOfTheIntegerMean) {
          Steps({{100, 20}, {1, -2}, {99, -30}, {100, 20}, {100, -30}, {100, 10}}), 200 * 0.0002f,
          25.0f, -0.455625f, 5.4373384f},
         // Mean -8, band 16. The chatter at 100..103 crosses the mean four times and the band
-        // not at all: crossings at 100, 200, 300 and 400, one period of 200.
+        // not at all (-24 is on its edge, still inside): crossings at 100, 200, 300 and 400, one
+        // period of 200.
         {"chatter about the mean",
          Steps({{100, -40},
                 {1, -7},
-                {1, -9},
+                {1, -24},
                 {1, -7},
-                {1, -9},
+                {1, -24},
                 {96, 40},
                 {100, -40},
                 {100, 40},
                 {100, -40}}),
-         200 * 0.0002f, 25.0f, -1.965f, 9.3389541f},
-        // Mean -6, band 16. The run of 0 at 100 reaches the mean but falls back under the band:
-        // no crossing. Crossings at 200, 300 and 400.
+         200 * 0.0002f, 25.0f, -1.9790625f, 9.3447755f},
+        // Mean -6, band 16. The run of 10 at 100 reaches the mean and the band's edge, but not
+        // beyond, and falls back under the band: no crossing. Crossings at 200, 300 and 400.
         {"a visit to the mean that turns back",
-         Steps({{100, -40}, {20, 0}, {80, -40}, {100, 40}, {100, -40}, {100, 40}}), 200 * 0.0002f,
-         25.0f, -1.5f, 9.1855865f},
+         Steps({{100, -40}, {20, 10}, {80, -40}, {100, 40}, {100, -40}, {100, 40}}), 200 * 0.0002f,
+         25.0f, -1.40625f, 9.1975392f},
         // Mean -3, band 16. The ramp reaches the mean at 119 and leaves the band at 127: the
         // crossing lies at 119. Crossings at 119, 250, 350 and 450: one period of 231, over
         // which mean and RMS are taken.
