@@ -48,50 +48,70 @@ struct Crossings {
     int previous = 0; // the crossing before the last one; 0 with fewer than two
 };
 
-// Crossings of the integer mean. The walk starts at the first sample after the first one that
-// differs from the mean, in the state the first sample gives (below when less than the mean),
-// and crosses whenever a sample lies on the other side of its state; its state is then always
-// the side of the sample just walked. So a crossing is a change of side between neighbours,
-// the first step of the walk compared with the first sample: counted in one branch-free pass,
-// located by looking from either end.
-Crossings FindCrossings(std::span<const int16_t> window, int32_t mean) {
-    Crossings c;
+// The first index from `i` on whose sample meets `wanted`, or the window's size. Blocks of 16
+// samples are tested at once, a test the compiler vectorises; the crossing walk spends nearly
+// all its time in these searches.
+template <class Wanted> int FindFrom(std::span<const int16_t> window, int i, Wanted wanted) {
+    constexpr int kBlock = 16;
     const int n = static_cast<int>(window.size());
-    int start = 1;
-    while (start < n && window[start] == mean) {
-        ++start;
+    while (i + kBlock <= n) {
+        bool any = false;
+        for (int k = 0; k < kBlock; ++k) {
+            any |= wanted(window[i + k]);
+        }
+        if (any) {
+            break;
+        }
+        i += kBlock;
     }
-    if (start >= n) {
-        return c;
-    }
-    const auto below = [&](int i) { return window[i] < mean; };
-    const auto crossesAt = [&](int i) { return below(i) != below(i == start ? 0 : i - 1); };
-    int count = crossesAt(start) ? 1 : 0;
-    for (int i = start + 1; i < n; ++i) {
-        count += (window[i] < mean) != (window[i - 1] < mean) ? 1 : 0;
-    }
-    c.count = count;
-    if (count == 0) {
-        return c;
-    }
-    int i = start;
-    while (!crossesAt(i)) {
+    while (i < n && !wanted(window[i])) {
         ++i;
     }
-    c.first = i;
-    i = n - 1;
-    while (!crossesAt(i)) {
-        --i;
+    return i;
+}
+
+// Crossings of the integer mean with a band of `band` counts either side of it. The walk starts
+// at the first sample after the first one that differs from the mean, on the side the first
+// sample gives (below when less than the mean). A crossing lies at the first sample on the
+// other side (at or above the mean coming from below, under it coming from above), and counts
+// once the signal has left the band on that other side. Leaving the band on its own side first
+// drops it, so noise about the mean crosses nothing.
+Crossings FindCrossings(std::span<const int16_t> window, int32_t mean, int32_t band) {
+    Crossings c;
+    const int n = static_cast<int>(window.size());
+    int i = 1;
+    while (i < n && window[i] == mean) {
+        ++i;
     }
-    c.last = i;
-    if (count >= 2) {
-        --i;
-        while (!crossesAt(i)) {
-            --i;
+    const int32_t low = mean - band;
+    const int32_t high = mean + band;
+    bool below = window[0] < mean;
+    while (i < n) {
+        i = below ? FindFrom(window, i, [mean](int32_t s) { return s >= mean; })
+                  : FindFrom(window, i, [mean](int32_t s) { return s < mean; });
+        if (i >= n) {
+            break;
         }
-        c.previous = i;
+        const int reached = i;
+        i = FindFrom(window, i, [low, high](int32_t s) { return s < low || s > high; });
+        if (i >= n) {
+            break;
+        }
+        if (below == (window[i] > high)) {
+            c.previous = c.last;
+            c.last = reached;
+            if (c.first == 0) {
+                c.first = reached;
+            }
+            ++c.count;
+            below = !below;
+        }
     }
     return c;
+}
+
+int32_t CrossingBand(int32_t peakToPeak) {
+    return std::max<int32_t>(1, peakToPeak * kCrossingBandPercent / 100);
 }
 
 } // namespace
@@ -132,11 +152,10 @@ void Measurements::Measure(std::span<const int16_t> samples, const SweepSettings
 
         Crossings c;
         if (maximum - minimum > 8) {
-            c = FindCrossings(window, integerMean);
+            c = FindCrossings(window, integerMean, CrossingBand(maximum - minimum));
         }
-        if (c.count == 2) {
-            periodSamples = static_cast<float>(c.last - c.first);
-        }
+        // Fewer than three crossings give no period: two are one edge each way, and how far
+        // apart they lie depends on the wave's shape and where the record cut it.
         int spanStart = 0;
         int spanEnd = 0; // the whole periods between the first and the last used crossing
         if (c.count >= 3) {

@@ -9,6 +9,12 @@
 
 namespace core {
 
+// The half-width of the band about the mean that a crossing must leave before it counts, in
+// percent of the peak-to-peak (at least one count): wide enough that noise on the input does not
+// cross back. The noise is in volts, so in counts it grows with the sensitivity as the swing
+// does; a share of the swing holds at every V/div and for every converter.
+inline constexpr int32_t kCrossingBandPercent = 20;
+
 struct Measurements {
     int16_t channel = 0;
     float vrms = 0;

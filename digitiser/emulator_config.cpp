@@ -1,5 +1,7 @@
 #include "emulator_config.h"
 
+#include "quoted_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -103,7 +105,7 @@ std::optional<Signal> parseSignal(std::string_view text, std::string* why) {
         signal.shape = Signal::Shape::Saw;
     } else {
         *why = shapeName.empty() ? std::string("missing shape")
-                                 : "unknown shape '" + std::string(shapeName) + "'";
+                                 : "unknown shape " + quotedText(shapeName);
         return std::nullopt;
     }
     if (fields.size() < 3) {
@@ -205,7 +207,7 @@ std::optional<EmulatorConfig> parseEmulatorConfig(std::string_view text, std::st
     EmulatorConfig config;
     const auto fail = [&](std::string_view item, const std::string& why) {
         if (error != nullptr) {
-            *error = "bad item '" + std::string(item) + "': " + why;
+            *error = "bad item " + quotedText(item) + ": " + why;
         }
         return std::nullopt;
     };
@@ -283,7 +285,7 @@ std::optional<EmulatorConfig> parseEmulatorConfig(std::string_view text, std::st
             config.accessCostNs = *ns;
         } else {
             return fail(item, key.empty() ? std::string("missing key")
-                                          : "unknown key '" + std::string(key) + "'");
+                                          : "unknown key " + quotedText(key));
         }
     }
     return config;

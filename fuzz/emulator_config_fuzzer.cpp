@@ -1,6 +1,6 @@
 // The QVAPORT_EMULATOR setting parser on any text:
 // - a text it refuses gets a message that names one of the text's items (by its text, or by its
-//   place when it is empty);
+//   place when it is empty) on one line of printable text no longer than kLongestMessage;
 // - every value it accepts stays within the documented limits, and every signal evaluates to a
 //   finite value within its peaks (offset +- amplitude) at any time, whole days of ns included;
 // - what it accepts, written out again in the documented syntax, parses to the same settings.
@@ -9,6 +9,7 @@
 
 #include "check.h"
 #include "emulator_config.h"
+#include "quoted_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,8 @@ using digitiser::Signal;
 
 constexpr double kMaxVolts = 10000.0;
 constexpr double kMaxFrequencyHz = 1e9;
+// Two quoted texts of at most four characters a byte shown, their lengths and the reason.
+constexpr std::size_t kLongestMessage = 2 * (4 * digitiser::kQuotedTextLimit + 40) + 100;
 constexpr double kLatestSeconds = 9.2233720368547758e9; // the int64 ns of the digitiser's clock
 
 const char* ShapeName(Signal::Shape shape) {
@@ -112,18 +115,27 @@ void CheckSignal(const char* which, const Signal& s, const std::vector<double>& 
     }
 }
 
-// "bad item 'ITEM': WHY" with ITEM from the text, or "item N is empty" where the text's N-th
-// item (counted from 1) is blank.
+// "bad item ITEM: WHY" with ITEM one of the text's items (trimmed) as quotedText shows it, or
+// "item N is empty" where the text's N-th item (counted from 1) is blank.
 bool NamesAnItem(const std::string& error, const std::string& text) {
-    const std::string quoted = "bad item '";
-    if (error.compare(0, quoted.size(), quoted) == 0) {
-        for (std::size_t end = error.find("': ", quoted.size()); end != std::string::npos;
-             end = error.find("': ", end + 1)) {
-            if (text.find(error.substr(quoted.size(), end - quoted.size())) != std::string::npos) {
+    const std::string bad = "bad item ";
+    if (error.compare(0, bad.size(), bad) == 0) {
+        constexpr const char* kSpace = " \t\n\r\f\v";
+        std::size_t begin = 0;
+        for (;;) {
+            const std::size_t end = std::min(text.find(',', begin), text.size());
+            std::string item = text.substr(begin, end - begin);
+            item.erase(0, std::min(item.size(), item.find_first_not_of(kSpace)));
+            item.erase(item.find_last_not_of(kSpace) + 1);
+            const std::string named = bad + digitiser::quotedText(item) + ": ";
+            if (error.compare(0, named.size(), named) == 0) {
                 return true;
             }
+            if (end == text.size()) {
+                return false;
+            }
+            begin = end + 1;
         }
-        return false;
     }
     const std::string head = "item ";
     const std::string tail = " is empty";
@@ -161,6 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!config) {
         FUZZ_CHECK(NamesAnItem(error, text), "message \"%s\" names no item of \"%s\"",
                    error.c_str(), text.c_str());
+        FUZZ_CHECK(error.size() <= kLongestMessage &&
+                       std::all_of(error.begin(), error.end(),
+                                   [](char ch) { return ch >= 0x20 && ch <= 0x7E; }),
+                   "message \"%s\" is not one short line", error.c_str());
         return 0;
     }
 

@@ -1,5 +1,7 @@
 #include "ppdev_bus.h"
 
+#include "quoted_text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,13 +24,14 @@ namespace {
 int OpenParallelPort(const std::string& path, std::string* error) {
     const int handle = ::open(path.c_str(), O_PATH | O_CLOEXEC);
     if (handle < 0) {
-        *error = path + ": " + std::strerror(errno);
+        const int openError = errno;
+        *error = digitiser::quotedText(path) + ": " + std::strerror(openError);
         return -1;
     }
     struct stat info {};
     if (fstat(handle, &info) != 0 || !S_ISCHR(info.st_mode) || major(info.st_rdev) != PP_MAJOR) {
-        *error = path + ": not a parallel-port device (a ppdev character device such as "
-                        "/dev/parport0)";
+        *error = digitiser::quotedText(path) +
+                 ": not a parallel-port device (a ppdev character device such as /dev/parport0)";
         ::close(handle);
         return -1;
     }
@@ -37,7 +40,7 @@ int OpenParallelPort(const std::string& path, std::string* error) {
     const int openError = errno;
     ::close(handle);
     if (fd < 0) {
-        *error = path + ": " + std::strerror(openError);
+        *error = digitiser::quotedText(path) + ": " + std::strerror(openError);
     }
     return fd;
 }
@@ -49,7 +52,9 @@ std::unique_ptr<PpdevBus> PpdevBus::open(const std::string& path, std::string* e
         return nullptr;
     }
     if (ioctl(fd, PPCLAIM) != 0) {
-        *error = path + ": cannot claim the port: " + std::strerror(errno);
+        const int claimError = errno;
+        *error =
+            digitiser::quotedText(path) + ": cannot claim the port: " + std::strerror(claimError);
         ::close(fd);
         return nullptr;
     }

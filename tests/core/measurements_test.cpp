@@ -107,11 +107,20 @@ TEST(MeasurementsTest, MeanIsTakenOverWholePeriodsNotThePartPeriodAtTheEnd) {
     EXPECT_NEAR(m.vdc, 0.0f, 0.05f);
 }
 
-TEST(MeasurementsTest, TwoCrossingsGiveTheirDistanceAsPeriodAndNoFrequency) {
+// Two crossings are one edge each way: no period can be read from them, and the distance between
+// them is no period either (a record holding one half cycle would read it as one).
+TEST(MeasurementsTest, TwoCrossingsGiveNoPeriodOrFrequency) {
     Meter meter;
-    const auto m = meter.Measure(Steps({{100, -50}, {200, 50}, {200, -50}}));
-    EXPECT_NEAR(m.period, 200 * 0.0002f, 1e-7);
-    EXPECT_EQ(m.frequency, 0.0f);
+    std::vector<int16_t> halfCycle(500);
+    for (int i = 0; i < 500; ++i) {
+        halfCycle[i] =
+            static_cast<int16_t>(std::lround(100 * std::sin(std::numbers::pi * i / 500)));
+    }
+    for (const auto& samples : {Steps({{100, -50}, {200, 50}, {200, -50}}), halfCycle}) {
+        const auto m = meter.Measure(samples);
+        EXPECT_EQ(m.period, 0.0f);
+        EXPECT_EQ(m.frequency, 0.0f);
+    }
 }
 
 TEST(MeasurementsTest, OddHalfPeriodsEndOnThePreviousCrossing) {
@@ -125,7 +134,9 @@ TEST(MeasurementsTest, OddHalfPeriodsEndOnThePreviousCrossing) {
 }
 
 // Crossings of the integer mean where samples sit exactly on it, the first one included, and
-// where a negative mean is cut toward zero. 200 us per sample; positions in the comments.
+// where a negative mean is cut toward zero; and the band about the mean, a fifth of the
+// peak-to-peak, that a crossing must leave on the far side before it counts, while it lies at
+// the first sample that reached the mean. 200 us per sample; positions in the comments.
 TEST(MeasurementsTest, CrossingsOfTheIntegerMean) {
     struct Case {
         const char* name;
@@ -135,11 +146,17 @@ TEST(MeasurementsTest, CrossingsOfTheIntegerMean) {
         float vdc;
         float vrms;
     };
+    std::vector<int16_t> ramp = Steps({{100, -40}});
+    for (int k = 0; k < 40; ++k) {
+        ramp.push_back(static_cast<int16_t>(-40 + 2 * k));
+    }
+    const auto tail = Steps({{110, 40}, {100, -40}, {100, 40}, {50, -40}});
+    ramp.insert(ramp.end(), tail.begin(), tail.end());
     const Case cases[] = {
         // Mean 0. From below, reaching the mean is a crossing (100); from above, only going
-        // under it is (400, not 300). Two crossings: their distance, no frequency.
+        // under it is (400, not 300). Two crossings: no period.
         {"samples at the mean, two crossings",
-         Steps({{100, -10}, {100, 0}, {100, 20}, {100, 0}, {100, -10}}), 300 * 0.0002f, 0.0f, 0.0f,
+         Steps({{100, -10}, {100, 0}, {100, 20}, {100, 0}, {100, -10}}), 0.0f, 0.0f, 0.0f,
          2.5674495f},
         // Mean 0. Crossings at 100, 400 and 450: one period of 350 samples, over which the
         // mean (1.43 counts) and the RMS are taken.
@@ -155,11 +172,35 @@ TEST(MeasurementsTest, CrossingsOfTheIntegerMean) {
         {"samples at the mean after the first are skipped",
          Steps({{1, -200}, {99, 0}, {100, 101}, {100, -200}, {100, 101}, {100, 0}}), 200 * 0.0002f,
          25.0f, 0.0f, 25.845516f},
-        // Mean -1.4 counts, cut to -1 (not -2): the -2 run is below it. Crossings at 100, 200,
-        // 300 and 400; the odd last half period is dropped.
+        // Mean -1.944 counts, cut to -1 (not -2): the -2 at 100 is below it. Crossings at 100,
+        // 200, 300 and 400; the odd last half period is dropped.
         {"negative mean cut toward zero",
-         Steps({{100, 10}, {100, -2}, {100, 10}, {100, -35}, {100, 10}}), 200 * 0.0002f, 25.0f,
-         -0.328125f, 4.098548f},
+         Steps({{100, 20}, {1, -2}, {99, -30}, {100, 20}, {100, -30}, {100, 10}}), 200 * 0.0002f,
+         25.0f, -0.455625f, 5.4373384f},
+        // Mean -8, band 16. The chatter at 100..103 crosses the mean four times and the band
+        // not at all (-24 is on its edge, still inside): crossings at 100, 200, 300 and 400, one
+        // period of 200.
+        {"chatter about the mean",
+         Steps({{100, -40},
+                {1, -7},
+                {1, -24},
+                {1, -7},
+                {1, -24},
+                {96, 40},
+                {100, -40},
+                {100, 40},
+                {100, -40}}),
+         200 * 0.0002f, 25.0f, -1.9790625f, 9.3447755f},
+        // Mean -6, band 16. The run of 10 at 100 reaches the mean and the band's edge, but not
+        // beyond, and falls back under the band: no crossing. Crossings at 200, 300 and 400.
+        {"a visit to the mean that turns back",
+         Steps({{100, -40}, {20, 10}, {80, -40}, {100, 40}, {100, -40}, {100, 40}}), 200 * 0.0002f,
+         25.0f, -1.40625f, 9.1975392f},
+        // Mean -3, band 16. The ramp reaches the mean at 119 and leaves the band at 127: the
+        // crossing lies at 119. Crossings at 119, 250, 350 and 450: one period of 231, over
+        // which mean and RMS are taken.
+        {"a slow edge lies where it reaches the mean", ramp, 231 * 0.0002f, 1 / (231 * 0.0002f),
+         0.78936688f, 9.0692324f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

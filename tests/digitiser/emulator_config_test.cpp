@@ -144,6 +144,30 @@ TEST(EmulatorConfig, RejectsBadItemsNamingThem) {
     EXPECT_FALSE(parseEmulatorConfig("ch1=bad", nullptr)); // no message wanted
 }
 
+// What an item holds reaches the message quoted: control characters escaped, so the message
+// stays one line, and a long item cut, so it stays short.
+TEST(EmulatorConfig, MessagesQuoteWhatTheItemHolds) {
+    const std::string longShape(100000, 'x');
+    const std::string longItem = "ch1=" + longShape;
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"ch1=sine:1\n0:1", "bad item 'ch1=sine:1\\n0:1': frequency is not a number"},
+        {"ch1=si\tne:1:1", "bad item 'ch1=si\\tne:1:1': unknown shape 'si\\tne'"},
+        {"c\x1b[2Jh=1", "bad item 'c\\x1b[2Jh=1': unknown key 'c\\x1b[2Jh'"},
+        {"ch1='sine':1:1", "bad item 'ch1=\\'sine\\':1:1': unknown shape '\\'sine\\''"},
+        {longItem, "bad item '" + longItem.substr(0, 100) + "'... (100004 bytes): unknown shape '" +
+                       longShape.substr(0, 100) + "'... (100000 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::string error;
+        EXPECT_FALSE(parseEmulatorConfig(c.text, &error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 TEST(EmulatorConfig, HardwareOptions) {
     std::string error;
     const auto off = parseEmulatorConfig("ch1=dc:1", &error);

@@ -196,6 +196,8 @@ TEST_F(Lifecycle, EmulatorAccessCostIsSpentInRealTime) {
 
 using LifecycleDeath = Lifecycle;
 
+const std::string kLongDevice = "/x" + std::string(100000, 'x');
+
 TEST_F(LifecycleDeath, UnopenableDeviceEndsTheProcessWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const struct {
@@ -203,14 +205,20 @@ TEST_F(LifecycleDeath, UnopenableDeviceEndsTheProcessWithStatusOne) {
         const char* emulator;
         const char* message;
     } cases[] = {
-        {"/nonexistent/parport9", "", "/nonexistent/parport9: No such file or directory"},
+        {"/nonexistent/parport9", "", "'/nonexistent/parport9': No such file or directory"},
         // Anything but a parallel-port device is refused before it is opened for writing.
-        {"/dev/null", "", "/dev/null: not a parallel-port device"},
-        {"/dev/zero", "", "/dev/zero: not a parallel-port device"},
-        {"/tmp", "", "/tmp: not a parallel-port device"},
-        {"/proc/self/cmdline", "", "/proc/self/cmdline: not a parallel-port device"},
+        {"/dev/null", "", "'/dev/null': not a parallel-port device"},
+        {"/dev/zero", "", "'/dev/zero': not a parallel-port device"},
+        {"/tmp", "", "'/tmp': not a parallel-port device"},
+        {"/proc/self/cmdline", "", "'/proc/self/cmdline': not a parallel-port device"},
         {"emulator", "ch1=wobble:1:1", "emulator.*ch1=wobble:1:1"},
         {"", "noise=-1", "emulator.*noise=-1"},
+        // What the environment holds is quoted: a newline or a terminal control does not reach
+        // stderr as it stands, and a long value is cut.
+        {"/x\nfoo", "", "device '/x\\\\nfoo': No such file or directory\n$"},
+        {"emulator", "ch1=wob\x1b[0mble:1:1", "'ch1=wob\\\\x1b\\[0mble:1:1'"},
+        {kLongDevice.c_str(), "",
+         "device '/x+'\\.\\.\\. \\(100002 bytes\\): File name too long\n$"},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(

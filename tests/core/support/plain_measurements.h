@@ -50,27 +50,35 @@ inline void PlainMeasure(core::Measurements& m, std::span<const int16_t> samples
         rms = rmsOf(squares, n);
         const int32_t integerMean = sum / n;
         if (maximum - minimum > 8) {
-            int count = 0, first = 0, last = 0, previous = 0;
+            // A crossing lies at the first sample on the other side of the mean and counts once
+            // the signal leaves the band on that side; leaving it on its own side drops it.
+            const int32_t band =
+                std::max<int32_t>(1, (maximum - minimum) * core::kCrossingBandPercent / 100);
+            int count = 0, first = 0, last = 0, previous = 0, reached = 0;
             int i = 1;
             while (i < n && w[i] == integerMean) {
                 ++i;
             }
             bool below = w[0] < integerMean;
             for (; i < n; ++i) {
-                const bool crossed = below ? w[i] >= integerMean : w[i] < integerMean;
-                if (crossed) {
+                const int32_t s = w[i];
+                if (reached == 0 && (below ? s >= integerMean : s < integerMean)) {
+                    reached = i;
+                }
+                if (below ? s < integerMean - band : s > integerMean + band) {
+                    reached = 0;
+                } else if (below ? s > integerMean + band : s < integerMean - band) {
                     below = !below;
                     previous = last;
-                    last = i;
+                    last = reached;
                     ++count;
                     if (first == 0) {
-                        first = i;
+                        first = reached;
                     }
+                    reached = 0;
                 }
             }
-            if (count == 2) {
-                periodSamples = static_cast<float>(last - first);
-            } else if (count >= 3) {
+            if (count >= 3) {
                 int half = count - 1;
                 if (half % 2 != 0) {
                     last = previous;
