@@ -3,6 +3,7 @@
 // says when it cannot, and what a crash leaves behind.
 
 #include "framework/replace_file.h"
+#include "framework/support/replace_outcome.h"
 #include "framework/support/stderr_capture.h"
 #include "framework/support/unprivileged.h"
 #include "support/temp_dir.h"
@@ -30,6 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using frameworktest::Outcome;
+using frameworktest::Replace;
 using frameworktest::RunningAsRoot;
 using frameworktest::UnprivilegedUser;
 using testsupport::ReadFile;
@@ -53,22 +56,6 @@ struct stat StatOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info;
-}
-
-// What one replacement did: its result, errno and the lines of its reports.
-struct Outcome {
-    bool ok = false;
-    int error = 0;
-    std::vector<std::string> lines;
-};
-
-Outcome Replace(const std::string& path, const std::string& bytes,
-                framework::ReplaceOptions options = {}) {
-    Outcome outcome;
-    options.report = [&](const framework::ReplaceReport& r) { outcome.lines.push_back(r.Line()); };
-    outcome.ok = framework::ReplaceFileContents(path, bytes, options);
-    outcome.error = outcome.ok ? 0 : errno;
-    return outcome;
 }
 
 std::string Serialize(const Outcome& o) {
