@@ -3,6 +3,7 @@
 // read.
 
 #include "framework/qt/file_kind_icons.h"
+#include "framework/qt/qt_print_service.h"
 #include "framework/qt/qt_services.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -276,6 +279,55 @@ private slots:
         QCOMPARE(::ioctl(pipeEnd, FIONREAD, &waiting), 0);
         QCOMPARE(waiting, 4);
         ::close(pipeEnd);
+    }
+
+    // The print dialog's Print To File browser is a file dialog Qt opens itself: it gets the
+    // same icons, while the print dialog is up.
+    void theFileDialogOfThePrintDialogNeverOpensFiles() {
+        QtPrintService printing(nullptr);
+        printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+        int stage = 0;
+        int ticks = 0;
+        bool kindIcons = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* print = qobject_cast<QPrintDialog*>(modal);
+            if (print != nullptr && stage == 0) {
+                auto* browse = print->findChild<QToolButton*>("fileBrowser");
+                if (browse != nullptr && browse->isVisible()) {
+                    ++stage;
+                    // Queued: this timer fires again only once its handler has returned.
+                    QMetaObject::invokeMethod(browse, &QToolButton::click, Qt::QueuedConnection);
+                }
+            } else if (auto* files = qobject_cast<QFileDialog*>(modal); files && stage == 1) {
+                kindIcons = dynamic_cast<FileKindIconProvider*>(files->iconProvider()) != nullptr;
+                ++stage;
+                files->reject();
+            } else if (print != nullptr && stage == 2) {
+                ++stage;
+                print->reject();
+            } else if (++ticks > 500 && qobject_cast<QDialog*>(modal) != nullptr) {
+                qobject_cast<QDialog*>(modal)->reject(); // lost: end it, the test fails
+            }
+        });
+        user.start(10);
+        QVERIFY(!printing.ShowPrintDialog());
+        user.stop();
+        QCOMPARE(stage, 3);
+        QVERIFY(kindIcons);
+
+        // The preview's Print button opens the print dialog, and with it the browser: a file
+        // dialog shown while the preview runs stands in for it.
+        kindIcons = false;
+        printing.SetPreviewHook([&](QWidget& preview) {
+            QFileDialog files(&preview);
+            files.show();
+            kindIcons = dynamic_cast<FileKindIconProvider*>(files.iconProvider()) != nullptr;
+            QTimer::singleShot(0, &preview, &QWidget::close);
+        });
+        printing.Preview(1, [](PrintPage&) {});
+        QVERIFY(kindIcons);
     }
 };
 
