@@ -36,6 +36,7 @@ struct Call {
     bool directory = false; // the flushed file is a directory
     std::string to;         // the name a link or rename gives
     unsigned flags = 0;
+    std::string from; // what a link names
 };
 
 // The recording table. Plain function pointers cannot capture, so what they record and how
@@ -45,6 +46,7 @@ struct Recorder {
     int dataSyncError = 0;
     int syncError = 0;
     bool noReplaceUnsupported = false; // renameat2 knows no RENAME_NOREPLACE, as on some NFS
+    bool noEmptyPathLinks = false;     // linkat refuses AT_EMPTY_PATH, as for most users
     std::function<void()> meanwhile;   // run just before the new file takes the target's place
 };
 Recorder recorder;
@@ -52,7 +54,7 @@ Recorder recorder;
 Call Flushed(Call::Kind kind, int fd) {
     struct stat info {};
     ::fstat(fd, &info);
-    return {kind, info.st_ino, S_ISDIR(info.st_mode), {}, 0};
+    return {kind, info.st_ino, S_ISDIR(info.st_mode), {}, 0, {}};
 }
 
 int Fail(int error) {
@@ -71,13 +73,16 @@ int RecordSync(int fd) {
 }
 
 int RecordLink(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
-    recorder.calls.push_back({Call::Kind::kLink, 0, false, to, static_cast<unsigned>(flags)});
+    recorder.calls.push_back({Call::Kind::kLink, 0, false, to, static_cast<unsigned>(flags), from});
+    if (recorder.noEmptyPathLinks && (flags & AT_EMPTY_PATH) != 0) {
+        return Fail(ENOENT);
+    }
     return ::linkat(fromDirectory, from, toDirectory, to, flags);
 }
 
 int RecordRename(int fromDirectory, const char* from, int toDirectory, const char* to,
                  unsigned flags) {
-    recorder.calls.push_back({Call::Kind::kRename, 0, false, to, flags});
+    recorder.calls.push_back({Call::Kind::kRename, 0, false, to, flags, from});
     if (recorder.noReplaceUnsupported && (flags & RENAME_NOREPLACE) != 0) {
         return Fail(EINVAL);
     }
@@ -266,6 +271,31 @@ TEST_F(ReplaceOrder, AFileThatAppearsOrTakesThePlaceMeanwhileIsNeverReplaced) {
         } else {
             EXPECT_TRUE(o.lines.empty());
         }
+    }
+}
+
+// Who may not link a descriptor itself (AT_EMPTY_PATH wants a capability) names the unnamed
+// file through its entry in /proc, rather than fall back on a named file that a crash leaves.
+TEST_F(ReplaceOrder, AnUnnamedFileIsNamedThroughProcWhereADescriptorCannotBeLinked) {
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "over an old file" : "a new file");
+        recorder = Recorder{};
+        recorder.noEmptyPathLinks = true;
+        TempDir dir;
+        if (exists) {
+            dir.Touch("f", "old");
+        }
+        const Outcome o = Replace(dir / "f", "new", Recorded(true));
+        ASSERT_TRUE(o.ok) << std::strerror(o.error);
+        EXPECT_EQ(ReadFile(dir / "f"), "new");
+        EXPECT_EQ(dir.Names(), std::set<std::string>{"f"});
+        bool throughProc = false;
+        for (const Call& c : recorder.calls) {
+            throughProc = throughProc || (c.kind == Call::Kind::kLink &&
+                                          c.from.rfind("/proc/self/fd/", 0) == 0 &&
+                                          (c.flags & AT_SYMLINK_FOLLOW) != 0);
+        }
+        EXPECT_TRUE(throughProc);
     }
 }
 
