@@ -38,6 +38,10 @@ bool WriteAll(int fd, std::string_view bytes, WriteCall write) {
     return true;
 }
 
+const FileCalls& CallsOf(const ReplaceOptions& options) {
+    return options.calls != nullptr ? *options.calls : SystemFileCalls();
+}
+
 std::string Octal(mode_t mode) {
     char text[16];
     std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
@@ -94,7 +98,8 @@ Attempt WriteAndMove(int directory, const ReplaceTarget& target, std::string_vie
                      const ReplaceOptions& options, bool unnamed, std::vector<std::string>& notes) {
     Attempt attempt;
     StepFailure& failure = attempt.failure;
-    TemporaryFile temp(directory);
+    const FileCalls& calls = CallsOf(options);
+    TemporaryFile temp(directory, calls);
     // A replaced file's mode is set below, once its owner is; until then only we may read it.
     if (!temp.Create(target.name, target.exists ? 0600 : 0666, unnamed)) {
         const int error = errno;
@@ -111,7 +116,7 @@ Attempt WriteAndMove(int directory, const ReplaceTarget& target, std::string_vie
     if (target.exists) {
         KeepOwnerAndMode(temp.fd(), target.info, kept);
     }
-    if (options.syncBeforeRename && ::fdatasync(temp.fd()) != 0) {
+    if (options.syncBeforeRename && calls.fdatasync(temp.fd()) != 0) {
         FailWithErrno(failure, "flushing it to the disk failed");
         return attempt;
     }
@@ -205,7 +210,7 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes,
         // The rename reaches the disk with the directory. It has happened either way, so a
         // failure here is a note, not a failed write.
         const UniqueFd readable(::openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!readable || ::fsync(readable.get()) != 0) {
+        if (!readable || CallsOf(options).fsync(readable.get()) != 0) {
             notes.push_back(WithError("its directory could not be flushed to the disk", errno));
         }
     }

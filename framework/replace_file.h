@@ -15,6 +15,8 @@
 // Where the file system has no unnamed files the named file is written instead. A crash can
 // leave such a named file; the next save in that directory removes those whose writer is gone.
 
+#include "framework/file_calls.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -53,6 +55,8 @@ struct ReplaceOptions {
     // The new file is unnamed while it is written where the file system allows. False: always
     // a named one, as on file systems without unnamed files (for tests of that path).
     bool unnamedTemporary = true;
+    // Tests only: the calls that flush the new file and name it. Null: the system's.
+    const FileCalls* calls = nullptr;
 };
 
 // Returns true when `path` now holds exactly `bytes`. On false the target is as it was (or

@@ -133,7 +133,7 @@ bool TemporaryFile::FinishWriting() {
 }
 
 bool TemporaryFile::LinkTo(const char* name) {
-    if (::linkat(lock_, "", directory_, name, AT_EMPTY_PATH) == 0) {
+    if (calls_.linkat(lock_, "", directory_, name, AT_EMPTY_PATH) == 0) {
         return true;
     }
     // AT_EMPTY_PATH wants a capability; the descriptor's entry in /proc does not.
@@ -142,7 +142,7 @@ bool TemporaryFile::LinkTo(const char* name) {
     }
     char proc[48];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", lock_);
-    return ::linkat(AT_FDCWD, proc, directory_, name, AT_SYMLINK_FOLLOW) == 0;
+    return calls_.linkat(AT_FDCWD, proc, directory_, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 bool TemporaryFile::Name() {
@@ -171,10 +171,10 @@ bool TemporaryFile::MoveTo(const std::string& targetName, bool replace) {
         }
     }
     const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
-    int result = ::renameat2(directory_, name_.c_str(), directory_, targetName.c_str(), flags);
+    int result = calls_.renameat2(directory_, name_.c_str(), directory_, targetName.c_str(), flags);
     if (result != 0 && errno == EINVAL && flags != 0) {
         // A file system without RENAME_NOREPLACE: a hard link fails as well if the name exists.
-        result = ::linkat(directory_, name_.c_str(), directory_, targetName.c_str(), 0);
+        result = calls_.linkat(directory_, name_.c_str(), directory_, targetName.c_str(), 0);
         if (result == 0) {
             ::unlinkat(directory_, name_.c_str(), 0);
         }

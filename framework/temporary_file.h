@@ -5,6 +5,8 @@
 // its creation until it is gone or renamed, so that a later save can tell a file being written
 // from one whose writer died.
 
+#include "framework/file_calls.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +22,10 @@ std::optional<pid_t> TemporaryNameWriter(std::string_view name);
 
 class TemporaryFile {
 public:
-    // `directory`: a descriptor of the target's directory, kept open by the caller.
-    explicit TemporaryFile(int directory) : directory_(directory) {}
+    // `directory`: a descriptor of the target's directory, kept open by the caller; `calls`
+    // name and move the file.
+    explicit TemporaryFile(int directory, const FileCalls& calls = SystemFileCalls())
+        : directory_(directory), calls_(calls) {}
     // Closes the file; a temporary name it still holds is removed.
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
@@ -47,6 +51,7 @@ private:
     bool LinkTo(const char* name);
 
     int directory_;
+    const FileCalls& calls_;
     int fd_ = -1;
     int lock_ = -1;
     std::string targetName_;

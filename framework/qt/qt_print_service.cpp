@@ -1,5 +1,6 @@
 #include "framework/qt/qt_print_service.h"
 
+#include "framework/qt/file_dialog_guard.h"
 #include "framework/qt/painter_surface.h"
 
 #include <QPageSetupDialog>
@@ -17,6 +18,7 @@ bool QtPrintService::ShowPrintSetupDialog() {
 }
 
 bool QtPrintService::ShowPrintDialog() {
+    const FileDialogGuard guard; // its Print To File browser
     if (runDialog_) {
         return runDialog_(printer_, parent_);
     }
@@ -49,6 +51,7 @@ bool QtPrintService::PrintPages(int pageCount, const PagePainter& paint) {
 }
 
 void QtPrintService::Preview(int pageCount, const PagePainter& paint) {
+    const FileDialogGuard guard; // the print dialog the preview opens, and its file browser
     QPrintPreviewDialog preview(&printer_, parent_);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter* printer) { PaintPages(*printer, pageCount, paint); });

@@ -1,5 +1,7 @@
 #include "framework/qt/qt_services.h"
 
+#include "framework/qt/file_kind_icons.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -47,7 +49,10 @@ QString ShownText(const FileFilter& filter) {
 
 } // namespace
 
-void QtFilePrompt::Configure(QFileDialog& dialog, const FilePromptRequest& request) {
+void QtFilePrompt::Configure(QFileDialog& dialog, const FilePromptRequest& request,
+                             QAbstractFileIconProvider& icons) {
+    // Before anything lists a folder: Qt's own provider reads files to tell their type.
+    dialog.setIconProvider(&icons);
     const bool save = request.kind == FilePromptRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -75,8 +80,9 @@ void QtFilePrompt::Configure(QFileDialog& dialog, const FilePromptRequest& reque
 }
 
 std::optional<std::string> QtFilePrompt::Ask(const FilePromptRequest& request) {
+    FileKindIconProvider icons; // outlives the dialog and its model's gatherer thread
     QFileDialog dialog(parent_, QString::fromStdString(request.title));
-    Configure(dialog, request);
+    Configure(dialog, request, icons);
     chosenFilter_.reset();
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTextBrowser>
+class QAbstractFileIconProvider;
 class QFileDialog;
 class QWidget;
 
@@ -25,16 +26,20 @@ private:
 };
 
 // The file dialog, modal to `parent`. It lists folders and regular files only, and an "All
-// Files (*.*)" entry keeps its text but matches names without a dot too. A name whose folder
-// does not exist, where the request forbids it, is refused with a message and asked again.
+// Files (*.*)" entry keeps its text but matches names without a dot too. It never opens a file
+// to show it (FileKindIconProvider), so no path typed into it can block the window. A name
+// whose folder does not exist, where the request forbids it, is refused with a message and
+// asked again.
 class QtFilePrompt : public FilePrompt, public FilterChoice {
 public:
     explicit QtFilePrompt(QWidget* parent);
     std::optional<std::string> Ask(const FilePromptRequest& request) override;
     std::optional<std::size_t> ChosenFilter() const override { return chosenFilter_; }
 
-    // Sets up `dialog` for `request` as Ask shows it.
-    static void Configure(QFileDialog& dialog, const FilePromptRequest& request);
+    // Sets up `dialog` for `request` as Ask shows it, with `icons` (which must outlive it)
+    // for its icons and type names.
+    static void Configure(QFileDialog& dialog, const FilePromptRequest& request,
+                          QAbstractFileIconProvider& icons);
 
 private:
     QPointer<QWidget> parent_;

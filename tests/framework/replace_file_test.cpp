@@ -3,6 +3,7 @@
 // says when it cannot, and what a crash leaves behind.
 
 #include "framework/replace_file.h"
+#include "framework/support/replace_outcome.h"
 #include "framework/support/stderr_capture.h"
 #include "framework/support/unprivileged.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,6 +32,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using frameworktest::Outcome;
+using frameworktest::Replace;
 using frameworktest::RunningAsRoot;
 using frameworktest::UnprivilegedUser;
 using testsupport::ReadFile;
@@ -53,22 +57,6 @@ struct stat StatOf(const std::string& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return info;
-}
-
-// What one replacement did: its result, errno and the lines of its reports.
-struct Outcome {
-    bool ok = false;
-    int error = 0;
-    std::vector<std::string> lines;
-};
-
-Outcome Replace(const std::string& path, const std::string& bytes,
-                framework::ReplaceOptions options = {}) {
-    Outcome outcome;
-    options.report = [&](const framework::ReplaceReport& r) { outcome.lines.push_back(r.Line()); };
-    outcome.ok = framework::ReplaceFileContents(path, bytes, options);
-    outcome.error = outcome.ok ? 0 : errno;
-    return outcome;
 }
 
 std::string Serialize(const Outcome& o) {
@@ -317,6 +305,52 @@ TEST(ReplaceFile, RefusesALinkTheSystemWillNotFollow) {
     EXPECT_EQ(NamesIn(sticky), std::set<std::string>{"link"});
 }
 
+// A pipe or device is refused even when an open for writing would reach it (a pipe with a
+// reader, a device that takes writes): swapping it for a plain file would break what uses it.
+TEST(ReplaceFile, RefusesAPipeOrDeviceThatCouldBeOpened) {
+    TempDir dir;
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::vector<std::string> targets{pipe};
+    if (RunningAsRoot()) {
+        const std::string device = dir / "null";
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0); // as /dev/null
+        targets.push_back(device);
+    }
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const mode_t kind = StatOf(target).st_mode & S_IFMT;
+        const Outcome o = Replace(target, "new");
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.error, EINVAL);
+        EXPECT_EQ(o.lines, std::vector<std::string>{"cannot write " + target +
+                                                    ": it is not a regular file"});
+        EXPECT_EQ(StatOf(target).st_mode & S_IFMT, kind);
+    }
+    ::close(reader);
+    EXPECT_EQ(dir.Names().size(), targets.size());
+}
+
+// Names up to the file systems' 255 bytes are replaced and created, whatever the temporary
+// file's name adds to them.
+TEST(ReplaceFile, TheLongestNamesAreWritten) {
+    const std::string name(255, 'n');
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        TempDir dir;
+        framework::ReplaceOptions options;
+        options.unnamedTemporary = unnamed;
+        const Outcome created = Replace(dir / name, "first", options);
+        EXPECT_TRUE(created.ok) << std::strerror(created.error);
+        const Outcome replaced = Replace(dir / name, "second", options);
+        EXPECT_TRUE(replaced.ok) << std::strerror(replaced.error);
+        EXPECT_EQ(ReadFile(dir / name), "second");
+        EXPECT_EQ(dir.Names(), std::set<std::string>{name});
+    }
+}
+
 // The default report is one line on stderr that names the file and says why.
 TEST(ReplaceFile, AFailureIsOneLineOnStderr) {
     TempDir dir;
@@ -398,7 +432,8 @@ TEST_P(Crash, TheNextSaveInTheDirectoryLeavesNoTemporaryFile) {
 }
 
 // A writer that is still alive keeps its temporary file: stopped just before its rename while
-// another save runs in the same directory, it still completes afterwards.
+// another save runs in the same directory, it still completes afterwards. Its lock tells, even
+// when the file is older than the minute after which an unlocked one counts as stale.
 TEST_P(Crash, ALiveWritersTemporaryFileIsLeftAlone) {
     TempDir dir;
     const std::string path = dir / "setup.cfg";
@@ -407,6 +442,11 @@ TEST_P(Crash, ALiveWritersTemporaryFileIsLeftAlone) {
     ASSERT_GT(writer, 0);
     int status = Wait(writer, WUNTRACED);
     ASSERT_TRUE(WIFSTOPPED(status));
+    const std::set<std::string> names = dir.Names();
+    ASSERT_EQ(names.size(), 2u);
+    const std::string temporary = dir / *names.begin(); // ".setup.cfg..." sorts first
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, temporary.c_str(), twoMinutesAgo, AT_SYMLINK_NOFOLLOW), 0);
 
     EXPECT_TRUE(Replace(dir / "other.cfg", "other").ok);
     EXPECT_EQ(dir.Names().size(), 3u);
@@ -471,7 +511,10 @@ TEST(ReplaceFile, RemovesOnlyStaleTemporaryFilesOfItsOwnPattern) {
     const std::string otherPattern = std::string(".e") + kMarker + dead + "-0123";
     const std::string aDirectory = std::string(".f") + kMarker + dead + hex;
     const std::string aLink = std::string(".g") + kMarker + dead + hex;
-    for (const std::string& name : {deadWriter, oldFile, freshFile, locked, otherPattern}) {
+    const std::string notHex = std::string(".h") + kMarker + dead + "-0123456789abcdeg";
+    const std::string noDot = std::string("i") + kMarker + dead + hex;
+    for (const std::string& name :
+         {deadWriter, oldFile, freshFile, locked, otherPattern, notHex, noDot}) {
         dir.Touch(name, "x");
     }
     fs::create_directory(dir / aDirectory);
@@ -485,7 +528,7 @@ TEST(ReplaceFile, RemovesOnlyStaleTemporaryFilesOfItsOwnPattern) {
     ASSERT_TRUE(Replace(dir / "setup.cfg", "1").ok);
     ::close(held);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"setup.cfg", freshFile, locked, otherPattern,
-                                                  aDirectory, aLink}));
+                                                  aDirectory, aLink, notHex, noDot}));
 }
 
 } // namespace
