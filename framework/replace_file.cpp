@@ -179,7 +179,16 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes,
                          const ReplaceOptions& options) {
     ReplaceTarget target;
     StepFailure failure;
+    struct stat named {};
+    if (!options.replaceExisting && !path.empty() && ::lstat(path.c_str(), &named) == 0) {
+        Fail(failure, EEXIST, "a file of that name exists");
+        return Failed(path, options, failure);
+    }
     if (!FindReplaceTarget(path, target, failure)) {
+        return Failed(path, options, failure);
+    }
+    if (!options.replaceExisting && target.exists) {
+        Fail(failure, EEXIST, "a file of that name exists");
         return Failed(path, options, failure);
     }
     const UniqueFd directory(::open(target.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
