@@ -87,8 +87,12 @@ struct ColumnNumbers {
         return logging::IntegerAt(line, column);
     }
     static void SampleVolts(std::string_view line, int channels, double* volts) {
+        // One walk along the separators for all channels.
+        std::size_t at = 0;
         for (int c = 0; c < channels; ++c) {
-            volts[c] = logging::DecimalAt(line, SampleFieldColumn(line, c));
+            at = at == std::string_view::npos ? at : line.find(", ", at);
+            const std::size_t column = at == std::string_view::npos ? SampleColumn(c) : ++at;
+            volts[c] = logging::DecimalAt(line, column);
         }
     }
 };
@@ -179,7 +183,11 @@ struct SampleConversion {
         if (counts <= -32768.0f) {
             return -32768;
         }
-        return static_cast<int16_t>(std::lround(counts));
+        // The nearest count, halves away from zero as std::round has it, without a library
+        // call: taking the integer part away from a float of this size is exact.
+        const int whole = static_cast<int>(counts);
+        const float rest = counts - static_cast<float>(whole);
+        return static_cast<int16_t>(whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
     }
 };
 
