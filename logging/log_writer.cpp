@@ -9,7 +9,6 @@
 #include "logging/log_record.h"
 
 #include <cerrno>
-#include <optional>
 #include <vector>
 
 namespace logging {
@@ -50,32 +49,12 @@ LogWriteResult LogWriter::WriteRecord() {
     }
     std::string firstTaken;
     for (int passed = 0;; ++passed) {
-        framework::ReplaceOptions options = options_;
-        // A numbered name is only ever created; the one name that never changes is replaced.
-        options.replaceExisting = !IsNumberedLogName(name);
-        std::optional<framework::ReplaceReport> failure;
-        std::vector<framework::ReplaceReport> notes;
-        options.report = [&](const framework::ReplaceReport& report) {
-            if (report.kind == framework::ReplaceReport::Kind::kFailure) {
-                failure = report;
-            } else {
-                notes.push_back(report);
-            }
-        };
-        if (framework::ReplaceFileContents(name, record_, options)) {
-            for (const framework::ReplaceReport& note : notes) {
-                Diagnose(note.why, note.Line()); // the reason without the file's name
-            }
-            if (notes.empty()) {
-                lastReported_.clear();
-            }
+        FileFailure failure;
+        if (WriteFile(name, failure)) {
             break;
         }
-        const bool taken = errno == EEXIST && !options.replaceExisting;
-        if (!taken || !failure) {
-            const framework::ReplaceReport report =
-                failure.value_or(framework::ReplaceReport{.path = name, .why = "it failed"});
-            return Fail(LogWriteResult::kFileNotWritten, report.why, report.Line());
+        if (failure.error != EEXIST || !IsNumberedLogName(name)) {
+            return Fail(LogWriteResult::kFileNotWritten, failure.why, failure.line);
         }
         if (firstTaken.empty()) {
             firstTaken = name;
@@ -105,6 +84,34 @@ LogWriteResult LogWriter::WriteRecord() {
         noticeKind_ = NoticeKind::kPassedTakenName;
     }
     return LogWriteResult::kWritten;
+}
+
+bool LogWriter::WriteFile(const std::string& name, FileFailure& failure) {
+    framework::ReplaceOptions options = options_;
+    // A numbered name is only ever created, never written over; a name that never changes
+    // (data.txt) is the user's one file, replaced by each record.
+    options.replaceExisting = !IsNumberedLogName(name);
+    std::vector<framework::ReplaceReport> notes;
+    failure = {0, "it failed", "cannot write " + name};
+    options.report = [&](const framework::ReplaceReport& report) {
+        if (report.kind == framework::ReplaceReport::Kind::kFailure) {
+            failure.why = report.why;
+            failure.line = report.Line();
+        } else {
+            notes.push_back(report);
+        }
+    };
+    if (!framework::ReplaceFileContents(name, record_, options)) {
+        failure.error = errno; // EEXIST: the name is taken
+        return false;
+    }
+    for (const framework::ReplaceReport& note : notes) {
+        Diagnose(note.why, note.Line()); // the reason without the file's name
+    }
+    if (notes.empty()) {
+        lastReported_.clear();
+    }
+    return true;
 }
 
 LogWriteResult LogWriter::Fail(LogWriteResult result, const std::string& reason,

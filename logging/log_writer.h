@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace framework {
 class FilePrompt;
@@ -19,7 +20,8 @@ enum class LogWriteResult {
     kWritten,
     kNoLiveDocument,     // nothing to log
     kNoFileName,         // the name names no file (it ends in '/'): nothing written
-    kNumberingExhausted, // no next name: nothing written, the name is unchanged
+    kNumberingExhausted, // no next name, or none free after a taken one: nothing written,
+                         // the name is unchanged
     kFileNotWritten,     // the file could not be written: the name is unchanged, so the next
                          // record tries the same one; no file or temporary file was left, and
                          // any old file of that name is intact
@@ -68,6 +70,13 @@ public:
     void OnLogSave(framework::FilePrompt& prompt);
 
 private:
+    struct FileFailure {
+        int error = 0;   // errno; EEXIST when a numbered name is taken
+        std::string why; // the reason without the file's name, which changes with every record
+        std::string line;
+    };
+    // Writes the formatted record to `name`. Notes on a written file go to stderr.
+    bool WriteFile(const std::string& name, FileFailure& failure);
     // Fails the record: the reason on stderr (see Diagnose) and as the notice.
     LogWriteResult Fail(LogWriteResult result, const std::string& reason, const std::string& line);
     // Writes `line` on stderr unless the last line written had the same `reason`.
