@@ -5,6 +5,7 @@
 #include "app/help_location.h"
 #include "app/resources.h"
 #include "core/acquisition_cycle.h"
+#include "core/log_sink.h"
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
@@ -99,7 +100,7 @@ bool CMainFrame::Create() {
     if (panes_->Count() != 6) {
         return false;
     }
-    panes_->Pane(0).ShowText(kIdlePrompt);
+    ShowIdleMessage();
 
     sweepBar_ = new framework::DialogBar(cmd::kSweepBar, QStringLiteral("Sweep"), this);
     BuildSweepControlBar(*sweepBar_);
@@ -155,7 +156,10 @@ QMenu* CMainFrame::BuildMenu(const MenuTable& entry, std::map<int, QAction*>& ac
             action->setEnabled(false);
         }
     }
-    connect(menu, &QMenu::aboutToHide, this, [this] { panes_->Pane(0).ShowText(kIdlePrompt); });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        promptShown_ = false;
+        ShowIdleMessage();
+    });
     return menu;
 }
 
@@ -219,7 +223,23 @@ QAction* CMainFrame::MenuAction(int commandId) const {
 }
 
 void CMainFrame::ShowPrompt(int commandId) {
+    promptShown_ = true;
     panes_->Pane(0).ShowText(CommandPrompt(commandId));
+}
+
+void CMainFrame::ShowIdleMessage() {
+    panes_->Pane(0).ShowText(logNotice_.empty() ? kIdlePrompt : std::string_view(logNotice_));
+}
+
+void CMainFrame::TakeLogNotice() {
+    const std::string_view notice = log != nullptr ? log->Notice() : std::string_view();
+    if (notice == logNotice_) {
+        return;
+    }
+    logNotice_ = notice;
+    if (!promptShown_) {
+        ShowIdleMessage();
+    }
 }
 
 // ---- command routing ----
@@ -289,6 +309,7 @@ void CMainFrame::OnSpectrumDisplay() {
 
 void CMainFrame::OnAcquisitionTimer() {
     cycle_.AcquisitionStep();
+    TakeLogNotice();
 }
 
 void CMainFrame::OnSecondTimer() {
@@ -383,6 +404,7 @@ void CMainFrame::OnBarClicked(int controlId) {
     case cmd::kLog:
         if (toggleLogging) {
             toggleLogging();
+            TakeLogNotice(); // the sweep on screen may have been written
         }
         break;
     default:

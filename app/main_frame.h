@@ -23,6 +23,7 @@ class QMenu;
 
 namespace core {
 class AcquisitionCycle;
+class LogSink;
 class SettingOperations;
 struct ProgramState;
 } // namespace core
@@ -62,6 +63,7 @@ public:
     // Set by the application before the frame is used.
     std::function<bool(int)> applicationCommands; // commands neither view nor frame handles
     std::function<void()> toggleLogging;          // the Log button; empty: no logging
+    const core::LogSink* log = nullptr; // its notice is the message area's text; null: none
     const framework::DocumentTemplate* spectrumTemplate = nullptr;
     const framework::RecentFiles* recentFiles = nullptr;
 
@@ -109,6 +111,10 @@ private:
     void RefreshRecentFiles(QMenu& menu);
     void BuildAccelerators();
     void ShowPrompt(int commandId);
+    // The message area's text while no menu prompt is shown: the log notice, else "Ready".
+    void ShowIdleMessage();
+    // Takes the log writer's notice after it may have changed, and shows it.
+    void TakeLogNotice();
     void OnBarClicked(int controlId);
     void OnSweepBarSelection(int controlId, int index);
     void OnChannelBarSelection(int controlId, int index);
@@ -133,6 +139,8 @@ private:
     std::vector<QMenu*> ownedMenus_;
     QTimer acquisitionTimer_;
     QTimer secondTimer_;
+    std::string logNotice_;
+    bool promptShown_ = false; // a menu prompt holds the message area
 };
 
 } // namespace app

@@ -89,6 +89,7 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
     frame_->recentFiles = &recentFiles_;
     frame_->applicationCommands = [this](int id) { return OnCommand(id); };
     frame_->toggleLogging = [this] { logWriter_.ToggleLogging(); };
+    frame_->log = &logWriter_;
     state_.statusPane = &frame_->StatusModePane();
     CreateServices();
 

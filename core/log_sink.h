@@ -16,6 +16,9 @@ public:
     virtual std::string_view LogFileName() const = 0;
     // Writes one record of the live document's completed, measured sweep.
     virtual void WriteLogRecord() = 0;
+    // What the window's status bar says about logging, such as why records are not written;
+    // empty when there is nothing to say.
+    virtual std::string_view Notice() const { return {}; }
 };
 
 } // namespace core

@@ -148,13 +148,11 @@ void SettingOperations::SetDelay(SweepSettings& sweep, float seconds) {
     if (!LiveGuard()) {
         return;
     }
-    if (!(seconds >= 0.0f && seconds < 13.1)) {
+    if (!(seconds >= 0.0f && seconds < kDelayLimitSeconds)) {
         return; // out of range (or not a number): the old delay stays
     }
     sweep.delaySeconds = seconds;
-    // The small addend keeps binary rounding from losing a tick (1 s must give 4000).
-    const auto ticks = static_cast<int32_t>(seconds / 0.00025 + 0.00012);
-    sweep.delayTicks = ticks & 0xFFFF;
+    sweep.delayTicks = DelayTicksOf(seconds);
     ShowLocation();
 }
 

@@ -22,6 +22,11 @@ const std::array<std::string_view, kRateSteps> kRateBarLabels{
     "500 mS/D", "200 mS/D", "100 mS/D", "50 mS/D",  "20 mS/D",  "10 mS/D", "5 mS/D",
     "2 mS/D",   "1 mS/D",   "500 uS/D", "200 uS/D", "100 uS/D", "50 uS/D"};
 
+int32_t DelayTicksOf(float seconds) {
+    // The small addend keeps binary rounding from losing a tick (1 s must give 4000).
+    return static_cast<int32_t>(seconds / 0.00025 + 0.00012) & 0xFFFF;
+}
+
 float VoltsPerCount(const ChannelSettings& channel, int32_t fullScaleCounts) {
     if (channel.vdivIndex < 0 || channel.vdivIndex >= kFullScaleSteps || channel.probeIndex < 0 ||
         channel.probeIndex >= kProbeCount || fullScaleCounts <= 0) {

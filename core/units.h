@@ -37,6 +37,11 @@ struct CountVolts {
 };
 CountVolts CountVoltsOf(const ChannelSettings& channel);
 
+// A sweep's delay is below this many seconds (its ticks have 16 bits).
+inline constexpr double kDelayLimitSeconds = 13.1;
+// The delay in ticks of 0.25 ms that arms a sweep, for a delay of 0 up to the limit.
+int32_t DelayTicksOf(float seconds);
+
 // Seconds between two samples of a sweep.
 float SecondsPerSample(const SweepSettings& sweep);
 

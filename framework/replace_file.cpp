@@ -184,7 +184,18 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes,
                          const ReplaceOptions& options) {
     ReplaceTarget target;
     StepFailure failure;
+    // Without replacing, these checks only refuse early (and keep a dangling link from being
+    // followed); the name itself is taken by the final link, which fails if it exists.
+    struct stat named {};
+    if (!options.replaceExisting && !path.empty() && ::lstat(path.c_str(), &named) == 0) {
+        Fail(failure, EEXIST, "a file of that name exists");
+        return Failed(path, options, failure);
+    }
     if (!FindReplaceTarget(path, target, failure)) {
+        return Failed(path, options, failure);
+    }
+    if (!options.replaceExisting && target.exists) {
+        Fail(failure, EEXIST, "a file of that name exists");
         return Failed(path, options, failure);
     }
     const UniqueFd directory(::open(target.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));

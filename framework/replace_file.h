@@ -55,6 +55,11 @@ struct ReplaceOptions {
     // The new file is unnamed while it is written where the file system allows. False: always
     // a named one, as on file systems without unnamed files (for tests of that path).
     bool unnamedTemporary = true;
+    // False: the path is only ever created. Anything that has its name (a file, a folder, a
+    // link, even one that leads nowhere), or takes it while the bytes are written, is left
+    // alone, and the call fails with EEXIST; the name is taken in one step, so no other writer
+    // can come in between.
+    bool replaceExisting = true;
     // Tests only: the calls that flush the new file and name it. Null: the system's.
     const FileCalls* calls = nullptr;
 };

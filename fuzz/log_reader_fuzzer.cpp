@@ -1,11 +1,13 @@
 // The log reader on any file, and on records the log writer wrote:
-// - every value the document gets is the one the file's columns give, read by a plain model of
-//   the format here (lines split at LF, a CR before it dropped, cut to 80 characters, numbers
-//   by strtod and strtol in the "C" locale), held to the limits the reader promises, so no
-//   index lies past a table; each sample is its line's voltage converted with the header's
-//   probe, offset and scale, never more than 16 bits, and 0 past the record;
-// - a record the writer made reads back with the settings, measurements, time and samples that
-//   were written (samples within the rounding of six decimals).
+// - every value the document gets is the one the file's fields give, read by a plain model of
+//   the format here (lines split at LF, a CR before it dropped, cut to 80 characters, a
+//   channel's number after its ", " or at its column in a line without it, numbers by strtod
+//   and strtol in the "C" locale), held to the limits the reader promises, so no index lies
+//   past a table; each sample is its line's voltage converted with the header's probe, offset
+//   and scale and rounded, never more than 16 bits, and 0 past the record;
+// - a record the writer made reads back with the settings, measurements, delay, time and
+//   samples that were written (samples exactly, unless six decimals hide half a count), also
+//   when a field is wider than its format.
 // - the reader's lines are the model's, byte for byte, also across its 64 KiB blocks.
 // A division by zero anywhere is a sanitizer finding in this build.
 //
@@ -148,6 +150,21 @@ std::string TextAt(const std::string& line, std::size_t column, std::size_t leng
     return text.substr(0, text.find('\0'));
 }
 
+// The column a channel's number is read from: the blank after the (channel + 1)-th ", " of
+// the line, or the format's column when the line has fewer.
+std::size_t ChannelColumn(const std::string& line, std::size_t channel, std::size_t fixed) {
+    std::size_t column = std::string::npos;
+    for (std::size_t k = 0, from = 0; k <= channel; ++k) {
+        const std::size_t separator = line.find(", ", from);
+        if (separator == std::string::npos) {
+            return fixed;
+        }
+        column = separator + 1;
+        from = separator + 2;
+    }
+    return column;
+}
+
 bool SameFloat(float a, float b) {
     return (std::isnan(a) && std::isnan(b)) ||
            std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
@@ -161,7 +178,7 @@ int16_t SampleOf(double volts, float probe, float offset, float scale) {
     if (std::isnan(counts)) {
         return 0;
     }
-    return static_cast<int16_t>(std::clamp(std::trunc(counts), -32768.0f, 32767.0f));
+    return static_cast<int16_t>(std::clamp(std::round(counts), -32768.0f, 32767.0f));
 }
 
 // What the document must hold after reading `bytes`, and the check that it does.
@@ -176,6 +193,9 @@ void CheckAgainstModel(const core::CQuivexDoc& doc, const std::string& bytes, co
 
     core::SweepSettings sweep; // a new document's, but for what the file gives
     sweep.recordLength = count;
+    const auto delay = static_cast<float>(DecimalAt(first, 30));
+    sweep.delaySeconds = delay >= 0.0f && delay < 13.1 ? delay : 0.0f;
+    sweep.delayTicks = core::DelayTicksOf(sweep.delaySeconds);
     const bool rateTable =
         info != nullptr && info->sample_period_ns != nullptr && info->rate_count > 0;
     const int rates = rateTable ? info->rate_count : core::kRateSteps;
@@ -186,10 +206,11 @@ void CheckAgainstModel(const core::CQuivexDoc& doc, const std::string& bytes, co
             INT32_MAX));
     }
     FUZZ_CHECK(doc.sweep == sweep,
-               "sweep: recordLength %d (%d), rateIndex %d (%d), interval %d (%d)",
+               "sweep: recordLength %d (%d), rateIndex %d (%d), interval %d (%d), delay %a (%a)",
                static_cast<int>(doc.sweep.recordLength), static_cast<int>(count),
                doc.sweep.rateIndex, sweep.rateIndex, static_cast<int>(doc.sweep.sampleIntervalNs),
-               static_cast<int>(sweep.sampleIntervalNs));
+               static_cast<int>(sweep.sampleIntervalNs), static_cast<double>(doc.sweep.delaySeconds),
+               static_cast<double>(sweep.delaySeconds));
     FUZZ_CHECK(doc.timeText == TextAt(first, 43, 8) && doc.dateText == TextAt(first, 53, 9),
                "time '%s', date '%s'", doc.timeText.c_str(), doc.dateText.c_str());
 
@@ -221,22 +242,26 @@ void CheckAgainstModel(const core::CQuivexDoc& doc, const std::string& bytes, co
                        "channel %d is not in the file but has readings", c);
             continue;
         }
-        const std::size_t p = 6 + 14 * ch;
+        // Channel c's column of header line `line`.
+        const auto at = [&](int line) {
+            return ChannelColumn(lines[static_cast<std::size_t>(line)], ch, 6 + 14 * ch);
+        };
         const int steps = std::clamp<int>(expected.rangeCount, 0, 15);
         expected.vdivIndex =
-            static_cast<int16_t>(std::clamp<int>(Int16At(lines[4], p), 0, std::max(steps - 1, 0)));
-        const int16_t mode = Int16At(lines[13], p);
+            static_cast<int16_t>(std::clamp<int>(Int16At(lines[4], at(4)), 0, std::max(steps - 1, 0)));
+        const int16_t mode = Int16At(lines[13], at(13));
         if (mode >= 0 && mode <= 3) {
             expected.mode = mode;
         }
         const auto finiteAt = [&](int line) {
-            const auto v = static_cast<float>(DecimalAt(lines[static_cast<std::size_t>(line)], p));
+            const auto v = static_cast<float>(DecimalAt(lines[static_cast<std::size_t>(line)], at(line)));
             return std::isfinite(v) ? v : 0.0f;
         };
         expected.gain = finiteAt(14);
         expected.offsetVolts = finiteAt(15);
-        expected.position = static_cast<int16_t>(std::clamp<int>(Int16At(lines[16], p), -100, 100));
-        expected.probeFactor = Int16At(lines[17], p);
+        expected.position =
+            static_cast<int16_t>(std::clamp<int>(Int16At(lines[16], at(16)), -100, 100));
+        expected.probeFactor = Int16At(lines[17], at(17));
         const auto* found =
             std::find(kProbeFactors.begin(), kProbeFactors.end(), expected.probeFactor);
         expected.probeIndex = found != kProbeFactors.end()
@@ -253,8 +278,7 @@ void CheckAgainstModel(const core::CQuivexDoc& doc, const std::string& bytes, co
         const float readings[8] = {m.vpp, m.vrms, m.vpk,    m.vmin,
                                    m.vdc, m.vdb,  m.period, m.frequency};
         for (int r = 0; r < 8; ++r) {
-            const auto want =
-                static_cast<float>(DecimalAt(lines[5 + static_cast<std::size_t>(r)], p));
+            const auto want = static_cast<float>(DecimalAt(lines[5 + static_cast<std::size_t>(r)], at(5 + r)));
             FUZZ_CHECK(SameFloat(readings[r], want), "channel %d reading %d: %a, the file gives %a",
                        c, r, static_cast<double>(readings[r]), static_cast<double>(want));
         }
@@ -267,10 +291,10 @@ void CheckAgainstModel(const core::CQuivexDoc& doc, const std::string& bytes, co
             expected.probeFactor != 0 ? static_cast<float>(expected.probeFactor) : 1.0f;
         const int16_t* const got_samples = samples.data();
         for (int32_t i = 0; i < kCapacity; ++i) {
+            const std::string& line = lines[kHeaderLines + static_cast<std::size_t>(i)];
             const int16_t want =
-                i < count ? SampleOf(DecimalAt(lines[kHeaderLines + static_cast<std::size_t>(i)],
-                                               14 + 14 * ch),
-                                     probe, expected.offsetVolts, scale)
+                i < count ? SampleOf(DecimalAt(line, ChannelColumn(line, ch, 14 + 14 * ch)), probe,
+                                     expected.offsetVolts, scale)
                           : int16_t{0};
             FUZZ_CHECK(got_samples[i] == want, "channel %d sample %d: %d, the file gives %d", c,
                        static_cast<int>(i), got_samples[i], want);
@@ -338,19 +362,6 @@ void FuzzFile(FuzzedDataProvider& in) {
 
 // ---- the writer's records ----
 
-// Whether every field of the record has the width of its format, so that the columns stand
-// where the reader looks: values beyond "%12f" (such as -10000 V and below) push them aside.
-bool ColumnsInPlace(const std::string& record) {
-    const Lines lines(record);
-    for (std::size_t i = 4; i < lines.lines.size(); ++i) {
-        const std::size_t want = i < kHeaderLines ? 5 + 2 * 14 : 1 + 12 + 2 * 14;
-        if (lines[i].size() != want) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A float read back from its "%12f" text: within half a millionth and the float's rounding.
 bool Near(float got, float written) {
     return std::fabs(static_cast<double>(got) - written) <=
@@ -407,9 +418,6 @@ void FuzzWriter(FuzzedDataProvider& in) {
     logging::FormatLogRecord(written, m, fsc, record);
     core::CQuivexDoc doc(device.state);
     ReadAndCheck(record, device, doc);
-    if (!ColumnsInPlace(record)) {
-        return; // outside the format: read as any file, nothing to compare with what was written
-    }
 
     FUZZ_CHECK(doc.sweep.recordLength == s.recordLength && doc.sweep.rateIndex == s.rateIndex,
                "record of %d samples at rate %d read back as %d at %d",
@@ -422,6 +430,8 @@ void FuzzWriter(FuzzedDataProvider& in) {
         std::strftime(time, sizeof time, "%H:%M:%S", &local);
         std::strftime(date, sizeof date, "%m/%d/%y", &local);
     }
+    FUZZ_CHECK(Near(doc.sweep.delaySeconds, s.delaySeconds), "delay %.9g read back as %.9g",
+               static_cast<double>(s.delaySeconds), static_cast<double>(doc.sweep.delaySeconds));
     FUZZ_CHECK(doc.timeText == time && doc.dateText == date, "time %s %s read back as %s %s", time,
                date, doc.timeText.c_str(), doc.dateText.c_str());
     for (int c = 0; c < 2; ++c) {
@@ -445,13 +455,16 @@ void FuzzWriter(FuzzedDataProvider& in) {
             FUZZ_CHECK(Near(rr[i], wr[i]), "channel %d reading %d: %.9g read back as %.9g", c, i,
                        static_cast<double>(wr[i]), static_cast<double>(rr[i]));
         }
-        // Volts lost to six decimals and to single precision, in counts of the channel's scale.
+        // Volts lost to six decimals and to single precision, in counts of the channel's scale:
+        // rounded to the nearest count, a sample comes back as written while they stay below
+        // half a count.
         const double scale = w.fullScaleMv[static_cast<std::size_t>(w.vdivIndex)] / (fsc * 500.0);
         for (int32_t i = 0; i < s.recordLength; ++i) {
             const int sample = written.sampleBuffers[ch][static_cast<std::size_t>(i)];
             const int back = doc.sampleBuffers[ch][static_cast<std::size_t>(i)];
             const double volts = std::fabs(sample * scale) + std::fabs(w.offsetVolts);
-            const double slack = 1.0 + (5e-7 + 1e-6 * volts) / scale + 1e-6 * std::abs(sample);
+            const double slack =
+                std::floor(0.5 + (5e-7 + 1e-6 * volts) / scale + 1e-6 * std::abs(sample));
             FUZZ_CHECK(std::abs(back - sample) <= slack, "channel %d sample %d: %d read back as %d",
                        c, static_cast<int>(i), sample, back);
         }

@@ -118,6 +118,16 @@ bool NamesALogFile(const std::string& name) {
     return !file.empty() && file != "." && file != "..";
 }
 
+bool IsNumberedLogName(const std::string& name) {
+    const std::string extension = Split(name).extension;
+    return !extension.empty() && IsDigit(extension.back());
+}
+
+std::string WithoutLogExtension(const std::string& name) {
+    const SplitName parts = Split(name);
+    return parts.directory + parts.base;
+}
+
 bool NextLogFileName(std::string& name, int16_t step) {
     if (!NamesALogFile(name)) {
         return false;

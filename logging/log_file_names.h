@@ -18,6 +18,14 @@ bool NamesALogFile(const std::string& name);
 // numbering is exhausted or the name names no file.
 bool NextLogFileName(std::string& name, int16_t step);
 
+// Whether `name`'s extension ends in a digit: the names that count on from it are numbered
+// files. A name such as data.txt is used again as it is.
+bool IsNumberedLogName(const std::string& name);
+
+// `name` without its extension: "out/log00001.003" gives "out/log00001". The next name made
+// from it continues after the highest numbered file of that base name.
+std::string WithoutLogExtension(const std::string& name);
+
 // The largest leading number of the extensions of the files named `name`.<extension> in the
 // name's directory (an extension without leading digits counts as 0); -1 when there is none.
 int32_t HighestLogExtension(const std::string& name);

@@ -111,6 +111,11 @@ LogDocumentBuilder::LogDocumentBuilder(core::CQuivexDoc& document, LogHeader hea
     channelCount_ = std::clamp(header.channelCount, 0, kLogChannels);
     sweep_.recordLength = sampleCount_;
     TakeRate(sweep_, header.rateIndex, state);
+    // The times of the samples start at the delay; one outside the settings' range (or no
+    // number) counts as none.
+    const float delay = header.delaySeconds;
+    sweep_.delaySeconds = delay >= 0.0f && delay < core::kDelayLimitSeconds ? delay : 0.0f;
+    sweep_.delayTicks = core::DelayTicksOf(sweep_.delaySeconds);
     for (int c = 0; c < kLogChannels; ++c) {
         const auto ch = static_cast<std::size_t>(c);
         channels_[ch].channel = static_cast<int16_t>(c); // numbered as the live document's

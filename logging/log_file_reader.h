@@ -22,11 +22,13 @@
 namespace logging {
 
 // Where the reader finds its values (characters counted from 0): line 0 holds the channel
-// count, the sample count, the time and the date; line 4 starts with the rate index; in lines
-// 4 to 17 channel c's value follows the ", " at 5 + 14c, in the sample lines the one at
-// 13 + 14c.
+// count, the sample count, the delay, the time and the date; line 4 starts with the rate
+// index; in lines 4 to 17 channel c's value follows the ", " at 5 + 14c, in the sample lines
+// the one at 13 + 14c. Those are the places of fields of their format's width; see FieldColumn
+// for wider ones.
 inline constexpr std::size_t kChannelCountColumn = 7;
 inline constexpr std::size_t kSampleCountColumn = 10;
+inline constexpr std::size_t kDelayColumn = 30;
 inline constexpr std::size_t kTimeColumn = 43;
 inline constexpr std::size_t kTimeLength = 8;
 inline constexpr std::size_t kDateColumn = 53;
@@ -40,6 +42,29 @@ constexpr std::size_t HeaderColumn(int channel) {
 }
 constexpr std::size_t SampleColumn(int channel) {
     return 14 + 14 * static_cast<std::size_t>(channel);
+}
+
+// Where a field's number is read: from the blank after the line's `separator`-th ", " (channel
+// c's field follows the (c + 1)-th in the header and sample lines). printf widens a field that
+// does not fit its format (a frequency of 200 kHz in "%12f", -10 kV on a X1000 probe) and so
+// moves every field after it; its separator moves with it. A line with fewer separators is
+// read at `fixedColumn`, the field's place in the format.
+inline std::size_t FieldColumn(std::string_view line, int separator, std::size_t fixedColumn) {
+    std::size_t at = 0;
+    for (int k = 0; k < separator; ++k) {
+        at = line.find(", ", at);
+        if (at == std::string_view::npos) {
+            return fixedColumn;
+        }
+        ++at; // the blank after the comma
+    }
+    return at;
+}
+inline std::size_t HeaderFieldColumn(std::string_view line, int channel) {
+    return FieldColumn(line, channel + 1, HeaderColumn(channel));
+}
+inline std::size_t SampleFieldColumn(std::string_view line, int channel) {
+    return FieldColumn(line, channel + 1, SampleColumn(channel));
 }
 
 // How a reader takes numbers from its lines. Every line handed over is at most 80
@@ -62,8 +87,12 @@ struct ColumnNumbers {
         return logging::IntegerAt(line, column);
     }
     static void SampleVolts(std::string_view line, int channels, double* volts) {
+        // One walk along the separators for all channels.
+        std::size_t at = 0;
         for (int c = 0; c < channels; ++c) {
-            volts[c] = logging::DecimalAt(line, SampleColumn(c));
+            at = at == std::string_view::npos ? at : line.find(", ", at);
+            const std::size_t column = at == std::string_view::npos ? SampleColumn(c) : ++at;
+            volts[c] = logging::DecimalAt(line, column);
         }
     }
 };
@@ -82,6 +111,7 @@ struct LogHeader {
     };
     int16_t sampleCount = 0;
     int channelCount = 0; // 0 .. 2
+    float delaySeconds = 0;
     int16_t rateIndex = 0;
     std::array<Channel, kLogChannels> channels{};
     std::string timeText;
@@ -93,30 +123,34 @@ std::string TextAt(std::string_view line, std::size_t column, std::size_t length
 
 template <LogNumberReader Numbers>
 LogHeader ParseLogHeader(const std::array<LogLine, kLogHeaderLines>& lines) {
-    const auto int16At = [&](int line, std::size_t column) {
-        return static_cast<int16_t>(Numbers::IntegerAt(lines[line].view(), column));
+    // Channel c's number of a header line.
+    const auto int16At = [&](int line, int c) {
+        const std::string_view text = lines[line].view();
+        return static_cast<int16_t>(Numbers::IntegerAt(text, HeaderFieldColumn(text, c)));
     };
-    const auto floatAt = [&](int line, std::size_t column) {
-        return static_cast<float>(Numbers::DecimalAt(lines[line].view(), column));
+    const auto floatAt = [&](int line, int c) {
+        const std::string_view text = lines[line].view();
+        return static_cast<float>(Numbers::DecimalAt(text, HeaderFieldColumn(text, c)));
     };
     LogHeader header;
     const std::string_view first = lines[0].view();
     header.sampleCount = static_cast<int16_t>(Numbers::IntegerAt(first, kSampleCountColumn));
     header.channelCount = static_cast<int>(
         std::clamp<int64_t>(Numbers::IntegerAt(first, kChannelCountColumn), 0, kLogChannels));
-    header.rateIndex = int16At(4, kRateColumn);
+    // The fields before it always fit their widths.
+    header.delaySeconds = static_cast<float>(Numbers::DecimalAt(first, kDelayColumn));
+    header.rateIndex = static_cast<int16_t>(Numbers::IntegerAt(lines[4].view(), kRateColumn));
     for (int c = 0; c < header.channelCount; ++c) {
-        const std::size_t p = HeaderColumn(c);
         LogHeader::Channel& channel = header.channels[static_cast<std::size_t>(c)];
-        channel.vdivIndex = int16At(4, p);
+        channel.vdivIndex = int16At(4, c);
         for (int r = 0; r < kLogReadings; ++r) {
-            channel.readings[static_cast<std::size_t>(r)] = floatAt(5 + r, p);
+            channel.readings[static_cast<std::size_t>(r)] = floatAt(5 + r, c);
         }
-        channel.mode = int16At(13, p);
-        channel.gain = floatAt(14, p);
-        channel.offsetVolts = floatAt(15, p);
-        channel.position = int16At(16, p);
-        channel.probeFactor = int16At(17, p);
+        channel.mode = int16At(13, c);
+        channel.gain = floatAt(14, c);
+        channel.offsetVolts = floatAt(15, c);
+        channel.position = int16At(16, c);
+        channel.probeFactor = int16At(17, c);
     }
     header.timeText = TextAt(first, kTimeColumn, kTimeLength);
     header.dateText = TextAt(first, kDateColumn, kDateLength);
@@ -124,7 +158,9 @@ LogHeader ParseLogHeader(const std::array<LogLine, kLogHeaderLines>& lines) {
 }
 
 // A sample's count from its logged voltage: the probe factor divided out, the offset taken
-// away, divided by the volts per count and truncated toward zero.
+// away, divided by the volts per count and rounded to the nearest count. The writer's six
+// decimals and single precision leave the volts a small fraction of a count off the count
+// they were made from, to either side.
 struct SampleConversion {
     float probe = 1;  // never 0
     float offset = 0; // volts
@@ -147,7 +183,11 @@ struct SampleConversion {
         if (counts <= -32768.0f) {
             return -32768;
         }
-        return static_cast<int16_t>(static_cast<int>(counts));
+        // The nearest count, halves away from zero as std::round has it, without a library
+        // call: taking the integer part away from a float of this size is exact.
+        const int whole = static_cast<int>(counts);
+        const float rest = counts - static_cast<float>(whole);
+        return static_cast<int16_t>(whole + (rest >= 0.5f ? 1 : 0) - (rest <= -0.5f ? 1 : 0));
     }
 };
 

@@ -8,10 +8,22 @@
 #include "logging/log_file_names.h"
 #include "logging/log_record.h"
 
+#include <cerrno>
+#include <vector>
+
 namespace logging {
 
 LogWriter::LogWriter(core::ProgramState& state, framework::ReplaceOptions options)
     : state_(state), options_(options) {}
+
+namespace {
+
+// Taken names passed in one record before the writer gives up. Each pass continues after the
+// highest file of its base name, so only another program taking names as fast as they are
+// found keeps it going.
+constexpr int kMaxTakenNames = 100;
+
+} // namespace
 
 LogWriteResult LogWriter::WriteRecord() {
     core::CQuivexDoc* live = state_.liveDocument;
@@ -19,13 +31,14 @@ LogWriteResult LogWriter::WriteRecord() {
         return LogWriteResult::kNoLiveDocument;
     }
     if (!NamesALogFile(logFileName)) {
-        Diagnose("no file", "no log record is written: \"" + logFileName + "\" names no file");
-        return LogWriteResult::kNoFileName;
+        return Fail(LogWriteResult::kNoFileName, "no file",
+                    "no log record is written: \"" + logFileName + "\" names no file");
     }
-    if (!NextLogFileName(logFileName, logNameStep)) {
-        Diagnose("exhausted",
-                 "no log record is written: the numbering after " + logFileName + " is exhausted");
-        return LogWriteResult::kNumberingExhausted;
+    std::string name = logFileName;
+    if (!NextLogFileName(name, logNameStep)) {
+        return Fail(LogWriteResult::kNumberingExhausted, "exhausted",
+                    "no log record is written: the numbering after " + logFileName +
+                        " is exhausted");
     }
     FormatLogRecord(*live, state_.liveMeasurements, state_.fullScaleCounts, record_);
     // The samples were scaled with gain 1 for a gain of 0; the document now says so too.
@@ -34,21 +47,79 @@ LogWriteResult LogWriter::WriteRecord() {
             channel.gain = 1.0f;
         }
     }
-    framework::ReplaceOptions options = options_;
-    bool reported = false;
-    options.report = [&](const framework::ReplaceReport& report) {
-        reported = true;
-        // The reason without the file's name, which changes with every record.
-        Diagnose(report.why, report.Line());
-    };
-    if (!framework::ReplaceFileContents(logFileName, record_, options)) {
-        return LogWriteResult::kFileNotWritten;
+    std::string firstTaken;
+    for (int passed = 0;; ++passed) {
+        FileFailure failure;
+        if (WriteFile(name, failure)) {
+            break;
+        }
+        if (failure.error != EEXIST || !IsNumberedLogName(name)) {
+            return Fail(LogWriteResult::kFileNotWritten, failure.why, failure.line);
+        }
+        if (firstTaken.empty()) {
+            firstTaken = name;
+        }
+        // Continue after the highest file of the taken name's base name: that passes the
+        // whole run of names an earlier run or another program holds.
+        std::string next = WithoutLogExtension(name);
+        if (passed + 1 == kMaxTakenNames || !NextLogFileName(next, 1)) {
+            return Fail(LogWriteResult::kNumberingExhausted, "no free name",
+                        "no log record is written: " + firstTaken +
+                            " and the names after it are taken");
+        }
+        name = next;
     }
-    if (!reported) {
+    logFileName = name;
+    logNameStep = 1;
+    if (noticeKind_ == NoticeKind::kFailure) {
+        notice_.clear();
+        noticeKind_ = NoticeKind::kNone;
+    }
+    if (!firstTaken.empty() && !passedTakenNameSaid_) {
+        passedTakenNameSaid_ = true;
+        const std::string line =
+            firstTaken + " exists and is not written over; logging goes on at " + name;
+        framework::WriteDiagnostic(line);
+        notice_ = "Log: " + line;
+        noticeKind_ = NoticeKind::kPassedTakenName;
+    }
+    return LogWriteResult::kWritten;
+}
+
+bool LogWriter::WriteFile(const std::string& name, FileFailure& failure) {
+    framework::ReplaceOptions options = options_;
+    // A numbered name is only ever created, never written over; a name that never changes
+    // (data.txt) is the user's one file, replaced by each record.
+    options.replaceExisting = !IsNumberedLogName(name);
+    std::vector<framework::ReplaceReport> notes;
+    failure = {0, "it failed", "cannot write " + name};
+    options.report = [&](const framework::ReplaceReport& report) {
+        if (report.kind == framework::ReplaceReport::Kind::kFailure) {
+            failure.why = report.why;
+            failure.line = report.Line();
+        } else {
+            notes.push_back(report);
+        }
+    };
+    if (!framework::ReplaceFileContents(name, record_, options)) {
+        failure.error = errno; // EEXIST: the name is taken
+        return false;
+    }
+    for (const framework::ReplaceReport& note : notes) {
+        Diagnose(note.why, note.Line()); // the reason without the file's name
+    }
+    if (notes.empty()) {
         lastReported_.clear();
     }
-    logNameStep = 1;
-    return LogWriteResult::kWritten;
+    return true;
+}
+
+LogWriteResult LogWriter::Fail(LogWriteResult result, const std::string& reason,
+                               const std::string& line) {
+    Diagnose(reason, line);
+    notice_ = "Log: " + line;
+    noticeKind_ = NoticeKind::kFailure;
+    return result;
 }
 
 void LogWriter::Diagnose(const std::string& reason, const std::string& line) {
@@ -65,6 +136,11 @@ void LogWriter::ToggleLogging() {
         WriteRecord();
     }
     loggingOn = loggingOn != 0 ? 0 : 1;
+    passedTakenNameSaid_ = false;
+    if (loggingOn == 0 && noticeKind_ == NoticeKind::kPassedTakenName) {
+        notice_.clear();
+        noticeKind_ = NoticeKind::kNone;
+    }
 }
 
 void LogWriter::OnLogSave(framework::FilePrompt& prompt) {

@@ -32,7 +32,7 @@ struct StrtodNumbers {
     }
     static void SampleVolts(std::string_view line, int channels, double* volts) {
         for (int c = 0; c < channels; ++c) {
-            volts[c] = DecimalAt(line, logging::SampleColumn(c));
+            volts[c] = DecimalAt(line, logging::SampleFieldColumn(line, c));
         }
     }
 };

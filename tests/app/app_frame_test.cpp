@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
@@ -507,6 +508,49 @@ private slots:
         const QByteArray record = ReadAll(rig.dir.filePath("log00000.000"));
         QCOMPARE(record.count('\n'), 518); // 18 header lines and 500 sample lines
         QVERIFY(record.startsWith("SWP0,   2,    500,"));
+    }
+
+    // A record that cannot be written is said in the message area, where the status modes of
+    // the next steps do not reach it and a menu's prompts give it back, until one is written.
+    void logFailureStaysInTheMessageAreaUntilARecordIsWritten() {
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        const std::string folder = rig.dir.filePath("logs").toStdString();
+        rig.files.answers.push_back(folder + "/log00000");
+        rig.frame().OnCommand(app::cmd::kLogSave);
+        rig.sweepBar().Button(app::cmd::kLog)->click();
+        for (int i = 0; i < 4; ++i) {
+            rig.frame().OnAcquisitionTimer(); // arm, read, read, complete: the folder is missing
+        }
+        const QString said = rig.pane(0).text();
+        QVERIFY2(said.startsWith(QString::fromStdString("Log: cannot write " + folder +
+                                                        "/log00000.000: ")),
+                 qPrintable(said));
+        QCOMPARE(rig.pane(1).text(), QStringLiteral("Hold     "));
+        for (int i = 0; i < 4; ++i) {
+            rig.frame().OnAcquisitionTimer(); // the next sweep fails the same way
+        }
+        QCOMPARE(rig.pane(0).text(), said);
+        QCOMPARE(rig.pane(1).text(), QStringLiteral("Hold     "));
+        QAction* channel1 = rig.frame().MenuAction(app::cmd::kSetupChannel1);
+        channel1->hover();
+        QCOMPARE(rig.pane(0).text(), QStringLiteral("Setup Channel 1 Parameters"));
+        auto* setup = qobject_cast<QMenu*>(channel1->parent()); // the menu closes
+        QVERIFY(setup != nullptr);
+        emit setup->aboutToHide();
+        QCOMPARE(rig.pane(0).text(), said);
+
+        // A record written while a menu is open leaves its prompt; the menu's end shows
+        // "Ready" again.
+        channel1->hover();
+        QVERIFY(QDir().mkdir(QString::fromStdString(folder)));
+        for (int i = 0; i < 4; ++i) {
+            rig.frame().OnAcquisitionTimer();
+        }
+        QVERIFY(QFileInfo::exists(QString::fromStdString(folder + "/log00000.000")));
+        QCOMPARE(rig.pane(0).text(), QStringLiteral("Setup Channel 1 Parameters"));
+        emit setup->aboutToHide();
+        QCOMPARE(rig.pane(0).text(), QStringLiteral("Ready"));
     }
 };
 

@@ -194,34 +194,11 @@ TEST_F(RoundTrip, ReopensWithTheLoggedSettingsMeasurementsAndSamples) {
     }
     EXPECT_EQ(doc.samplesRead, (std::array<int32_t, 2>{3000, 3000}));
     EXPECT_EQ(doc.samplesDrawn, (std::array<int32_t, 2>{0, 0}));
-    // Not read back: the trigger and the delay stay the document's own.
+    // Not read back: the trigger stays the document's own. The delay is the logged one.
     EXPECT_EQ(doc.sweep.triggerMode, 0);
     EXPECT_EQ(doc.sweep.triggerSource, 0);
     EXPECT_EQ(doc.sweep.triggerLevel, 0);
-    EXPECT_EQ(doc.sweep.delaySeconds, 0.0f);
-}
-
-// At 200 mV/div a count is 0.0046875 V, which six decimals round, and single precision
-// rounds the offset: a sample may come back one count nearer zero, never further. The offset
-// is taken out again.
-TEST_F(RoundTrip, SamplesComeBackTruncatedTowardZero) {
-    live->channels[0].vdivIndex = 5;
-    live->channels[1].vdivIndex = 4;
-    live->channels[1].offsetVolts = 0.1f;
-    ASSERT_TRUE(logging::ReadLogFile(doc, Write()));
-    EXPECT_EQ(doc.channels[1].offsetVolts, 0.1f);
-    for (int c = 0; c < 2; ++c) {
-        int short_ = 0;
-        for (std::size_t i = 0; i < 3000; ++i) {
-            const int written = live->sampleBuffers[c][i];
-            const int read = At(c, i);
-            const int towardZero = written > 0 ? written - 1 : written < 0 ? written + 1 : 0;
-            ASSERT_TRUE(read == written || read == towardZero)
-                << "channel " << c << " sample " << i << ": " << written << " read as " << read;
-            short_ += read != written ? 1 : 0;
-        }
-        EXPECT_GT(short_, 0) << "channel " << c << ": truncated, not rounded";
-    }
+    EXPECT_EQ(doc.sweep.delaySeconds, 0.002f);
 }
 
 // --- The format's examples ------------------------------------------------------------------
@@ -233,8 +210,8 @@ TEST_F(ReaderTest, ConvertsTheDocumentedSampleValues) {
     ASSERT_TRUE(Read(log));
     EXPECT_EQ(At(0, 0), 1);
     EXPECT_EQ(At(1, 0), -5);
-    EXPECT_EQ(At(0, 1), 4); // 4.99999 counts: truncated
-    EXPECT_EQ(At(1, 1), -4);
+    EXPECT_EQ(At(0, 1), 5); // 4.99999 counts: the nearest count
+    EXPECT_EQ(At(1, 1), -5);
     EXPECT_EQ(At(0, 2), 0);
     EXPECT_TRUE(ZeroFrom(0, 3));
     EXPECT_TRUE(ZeroFrom(1, 3));
@@ -285,7 +262,7 @@ TEST_F(ReaderTest, MissingSampleLinesReadAsEmpty) {
     log.offset = {0.5, 0};
     ASSERT_TRUE(Read(log)); // two sample lines of six
     EXPECT_EQ(doc.sweep.recordLength, 6);
-    EXPECT_EQ(At(0, 1), 2); // (1.171874 - 0.5) / 0.234375
+    EXPECT_EQ(At(0, 1), 3); // (1.171874 - 0.5) / 0.234375: 2.87 counts
     for (std::size_t i = 2; i < 6; ++i) {
         EXPECT_EQ(At(0, i), -2) << i; // 0 V less the offset: -2.13 counts
         EXPECT_EQ(At(1, i), 0) << i;
@@ -420,7 +397,7 @@ const Hostile kHostile[] = {
     {"V/div steps outside the device's",
      [](HandLog& l) {
          l.vdiv = {12, -3};
-         l.volts[0] = {0.009961, 0.234375}; // 8.5 counts at 50 mV/div, 1 at 10 V/div
+         l.volts[0] = {0.009375, 0.234375}; // 8 counts at 50 mV/div, 1 at 10 V/div
      },
      {},
      {},
@@ -518,7 +495,7 @@ const Hostile kHostile[] = {
      [](const ReaderTest& t) {
          EXPECT_EQ(t.doc.loggedMeasurements[1].vpp, 2.0f);
          EXPECT_EQ(t.At(1, 0), -5);
-         EXPECT_EQ(t.At(0, 1), -4); // the sample line after the long one
+         EXPECT_EQ(t.At(0, 1), -5); // the sample line after the long one
          EXPECT_EQ(t.At(1, 1), 51); // "12": 51.2 counts
      }},
     {"a CR inside a line ends nothing",
@@ -540,7 +517,7 @@ const Hostile kHostile[] = {
          EXPECT_EQ(t.doc.timeText, "14:0");
          EXPECT_EQ(t.doc.dateText, "03/04");
          EXPECT_EQ(t.At(0, 0), 1);
-         EXPECT_EQ(t.At(0, 1), 4);
+         EXPECT_EQ(t.At(0, 1), 5);
      }},
 };
 

@@ -95,17 +95,18 @@ TEST_F(WriterFixture, SavedNameIsUsedFirstThenCountsOn) {
     EXPECT_EQ(writer.logFileName, dir / "run.006");
 }
 
-TEST_F(WriterFixture, SavedBaseNameReusesItsHighestFileThenCountsOn) {
+// Step 0 would reuse run.003, the highest; it is taken, so numbering goes on after it.
+TEST_F(WriterFixture, SavedBaseNameContinuesAfterItsHighestFile) {
     for (const char* name : {"run.000", "run.001", "run.002", "run.003"}) {
         dir.Touch(name, "old");
     }
     Save("run");
     writer.WriteRecord();
-    EXPECT_EQ(writer.logFileName, dir / "run.003");
-    EXPECT_EQ(ReadFile(dir / "run.003"), ExpectedRecord());
-    writer.WriteRecord();
     EXPECT_EQ(writer.logFileName, dir / "run.004");
-    EXPECT_EQ(ReadFile(dir / "run.002"), "old");
+    EXPECT_EQ(ReadFile(dir / "run.004"), ExpectedRecord());
+    writer.WriteRecord();
+    EXPECT_EQ(writer.logFileName, dir / "run.005");
+    EXPECT_EQ(ReadFile(dir / "run.003"), "old");
 }
 
 TEST_F(WriterFixture, GainZeroIsWrittenAsOneAndBecomesOne) {
@@ -195,21 +196,22 @@ TEST_F(WriterFixture, TargetThatIsADirectoryIsLeftAlone) {
     dir.Touch("log00000.000/inside", "kept");
     writer.logFileName = dir / "log00000.000";
     writer.logNameStep = 0;
-    EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kFileNotWritten);
+    EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kWritten);
+    EXPECT_EQ(writer.logFileName, dir / "log00000.001");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "log00000.000"));
     EXPECT_EQ(ReadFile(dir / "log00000.000/inside"), "kept");
-    EXPECT_EQ(dir.Names(), std::set<std::string>{"log00000.000"});
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"log00000.000", "log00000.001"}));
 }
 
-TEST_F(WriterFixture, MissingDirectoryWritesNothingButTheNameAdvances) {
+TEST_F(WriterFixture, MissingDirectoryWritesNothingAndTheNameStays) {
     writer.logFileName = dir / "absent/log00000";
     EXPECT_EQ(writer.WriteRecord(), LogWriteResult::kFileNotWritten);
-    EXPECT_EQ(writer.logFileName, dir / "absent/log00000.000");
+    EXPECT_EQ(writer.logFileName, dir / "absent/log00000");
     EXPECT_TRUE(dir.Names().empty());
 }
 
-// Nothing reaches the user, but stderr gets the reason: one line per run of failures with the
-// same reason, so that logging into a missing directory does not print a line per sweep.
+// stderr gets the reason: one line per run of failures with the same reason, so that logging
+// into a missing directory does not print a line per sweep.
 TEST_F(WriterFixture, AFailedRecordIsOneLineOnStderrUntilARecordIsWritten) {
     writer.logFileName = dir / "absent/log00000";
     frameworktest::StderrCapture capture;
@@ -223,7 +225,7 @@ TEST_F(WriterFixture, AFailedRecordIsOneLineOnStderrUntilARecordIsWritten) {
     const std::vector<std::string> lines = Lines(capture.Text());
     ASSERT_EQ(lines.size(), 2u) << capture.Text();
     for (const auto& [line, name] :
-         {std::pair{lines[0], "log00000.000"}, std::pair{lines[1], "log00000.003"}}) {
+         {std::pair{lines[0], "log00000.000"}, std::pair{lines[1], "log00000.001"}}) {
         EXPECT_NE(line.find(": cannot write " + dir / "absent/" + name + ": its directory "),
                   std::string::npos)
             << line;

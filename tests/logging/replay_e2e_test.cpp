@@ -47,12 +47,9 @@ TEST(LoggingEndToEnd, ReplaysALoggedSweepOfTheEmulator) {
                       static_cast<double>(state.liveMeasurements[c].vrms));
         EXPECT_EQ(replay.loggedMeasurements[c].vrms,
                   static_cast<float>(std::strtod(written, nullptr)));
-        // Each sample comes back as captured or one count nearer zero.
+        // Each sample comes back as captured.
         for (int i = 0; i < 2000; ++i) {
-            const int captured = live.sampleBuffers[c][i];
-            const int read = replay.sampleBuffers[c][i];
-            ASSERT_LE(std::abs(read), std::abs(captured)) << "sample " << i;
-            ASSERT_LE(std::abs(captured - read), 1) << "sample " << i;
+            ASSERT_EQ(replay.sampleBuffers[c][i], live.sampleBuffers[c][i]) << "sample " << i;
         }
     }
 }
