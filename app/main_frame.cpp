@@ -99,7 +99,7 @@ bool CMainFrame::Create() {
     if (panes_->Count() != 6) {
         return false;
     }
-    panes_->Pane(0).ShowText(kIdlePrompt);
+    panes_->Pane(0).ShowText(IdlePrompt());
 
     sweepBar_ = new framework::DialogBar(cmd::kSweepBar, QStringLiteral("Sweep"), this);
     BuildSweepControlBar(*sweepBar_);
@@ -155,7 +155,7 @@ QMenu* CMainFrame::BuildMenu(const MenuTable& entry, std::map<int, QAction*>& ac
             action->setEnabled(false);
         }
     }
-    connect(menu, &QMenu::aboutToHide, this, [this] { panes_->Pane(0).ShowText(kIdlePrompt); });
+    connect(menu, &QMenu::aboutToHide, this, [this] { panes_->Pane(0).ShowText(IdlePrompt()); });
     return menu;
 }
 
@@ -289,6 +289,15 @@ void CMainFrame::OnSpectrumDisplay() {
 
 void CMainFrame::OnAcquisitionTimer() {
     cycle_.AcquisitionStep();
+    // The message pane, which no status mode writes, says so until the digitiser answers.
+    if (cycle_.DigitiserAnswers() != answerShown_) {
+        answerShown_ = cycle_.DigitiserAnswers();
+        panes_->Pane(0).ShowText(IdlePrompt());
+    }
+}
+
+std::string_view CMainFrame::IdlePrompt() const {
+    return cycle_.DigitiserAnswers() ? kIdlePrompt : core::kNoAnswerText;
 }
 
 void CMainFrame::OnSecondTimer() {

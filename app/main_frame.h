@@ -117,6 +117,9 @@ private:
     void ViewCreated(framework::ViewWidget* view);
     void ViewFocused(framework::ViewWidget* view);
     void SetBarsEnabled(bool enabled);
+    // The message pane's text while no menu prompt is shown: "Ready", or that the digitiser
+    // does not answer.
+    std::string_view IdlePrompt() const;
 
     core::ProgramState& state_;
     core::SettingOperations& operations_;
@@ -133,6 +136,7 @@ private:
     std::vector<QMenu*> ownedMenus_;
     QTimer acquisitionTimer_;
     QTimer secondTimer_;
+    bool answerShown_ = true; // whether the message pane last showed the digitiser answering
 };
 
 } // namespace app
