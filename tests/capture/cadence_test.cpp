@@ -3,7 +3,9 @@
 
 #include "capture/cadence.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -20,7 +22,10 @@ public:
     time_point Now() override { return now; }
     void SleepUntil(time_point when) override {
         ++sleeps;
-        sleepsThatDoNotWait += when <= now;
+        // A loop that sleeps without time passing would never end: it fails instead.
+        if (when <= now && ++sleepsThatDoNotWait > 100) {
+            throw std::runtime_error("the loop spins without time passing");
+        }
         now = std::max(now, when);
     }
 };

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -253,14 +254,14 @@ TEST(ConfigurationCommandsTest, AFailedCommandSaysWhyOnceToTheUserAndOnStderr) {
          },
          "cannot write the configuration file {dir}/plain/setup.cfg: it names no file in a "
          "folder that exists"},
-        {"Save CFG As onto a folder's name, then cancel",
+        {"Save CFG As onto a named pipe, then cancel",
          [](ConfigRig& t) {
-             std::filesystem::create_directory(t.dir / "folder.cfg");
-             // The prompt's rule lets a folder with a file's name through: the write refuses it.
-             t.prompt.answers = {t.dir / "folder.cfg"};
+             // Its folder exists, so only the write can refuse it.
+             EXPECT_EQ(::mkfifo((t.dir / "pipe.cfg").c_str(), 0600), 0);
+             t.prompt.answers = {t.dir / "pipe.cfg"};
              return t.commands.OnSaveCfgAs();
          },
-         "cannot write the configuration file {dir}/folder.cfg: "},
+         "cannot write the configuration file {dir}/pipe.cfg: "},
         {"Open CFG of a malformed file",
          [](ConfigRig& t) {
              Lines file = kCustomValues;

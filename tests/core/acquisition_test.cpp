@@ -346,6 +346,19 @@ TEST(AcquisitionTest, WhatTheDigitiserBringsOrAWaitForATriggerKeepsItAnswering) 
         EXPECT_GE(Arms(rig), 2);
     }
     {
+        SCOPED_TRACE("a setting that re-arms starts the wait again, at the new sweep's length");
+        Rig rig;
+        rig.driver.pairsPerRead = 0;
+        rig.ops.SetRate(rig.live->sweep, 12); // 40 steps' wait
+        rig.Steps(30);
+        rig.ops.SetRate(rig.live->sweep, 0); // 110 steps' wait, from the next arm
+        rig.Steps(110);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        rig.Steps(1);
+        EXPECT_FALSE(rig.cycle.DigitiserAnswers());
+        EXPECT_EQ(Arms(rig), 2);
+    }
+    {
         SCOPED_TRACE("the trigger on: a silent digitiser may be waiting for it");
         Rig rig;
         rig.driver.pairsPerRead = 0;
