@@ -77,7 +77,8 @@ public:
             return false;
         }
         if (!host_.cycle().DigitiserAnswers()) {
-            silentSeconds = host_.cycle().SilentSteps() * core::kStepPeriodMs / 1000.0;
+            // The first silent step is the one that armed the sweep.
+            silentSeconds = (host_.cycle().SilentSteps() - 1) * core::kStepPeriodMs / 1000.0;
             status = kExitShort;
             return false;
         }

@@ -310,7 +310,8 @@ TEST(QuivexCaptureProgram, EndsWithItsOwnStatusWhenFewerSweepsThanAskedAreCaptur
         {"no answer, sweeps asked",
          {"--sweeps", "2"},
          "slow_handshake=4",
-         "quivex-capture: the digitiser does not answer: the sweep armed brought nothing for "},
+         "quivex-capture: the digitiser does not answer: the sweep armed brought nothing for "
+         "2.2 s (is it connected and powered?); 0 of the 2 sweeps asked for were captured\n"},
         {"no answer, sweeps and a time asked",
          {"--sweeps", "2", "--seconds", "0.5"},
          "slow_handshake=4",
