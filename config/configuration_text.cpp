@@ -89,22 +89,26 @@ class Fields {
 public:
     explicit Fields(std::istream& in) : reader_(in) {}
 
-    void Int16(int16_t& field) { Take(reader_.ReadInt16(), field, "16-bit"); }
-    void Int32(int32_t& field) { Take(reader_.ReadInt32(), field, "32-bit"); }
-    void UInt32(uint32_t& field) { Take(reader_.ReadUInt32(), field, "unsigned 32-bit"); }
-    void Float(float& field) { Take(reader_.ReadFloat(), field, "float"); }
+    void Int16(int16_t& field) { Take(reader_.ReadInt16(), field, "16-bit", kWhole); }
+    void Int32(int32_t& field) { Take(reader_.ReadInt32(), field, "32-bit", kWhole); }
+    void UInt32(uint32_t& field) { Take(reader_.ReadUInt32(), field, "unsigned 32-bit", kWhole); }
+    void Float(float& field) { Take(reader_.ReadFloat(), field, "float", "number a float holds"); }
 
     bool Stopped() const { return !why_.empty(); }
     const std::string& Why() const { return why_; }
 
 private:
-    template <typename T> void Take(std::optional<T> value, T& field, const char* kind) {
+    static constexpr const char* kWhole = "whole number";
+
+    // `field` names the field's type, `number` what a value of it is.
+    template <typename T>
+    void Take(std::optional<T> value, T& into, const char* field, const char* number) {
         if (Stopped()) {
             return;
         }
         ++number_;
         if (!reader_.Failed() && value) {
-            field = *value;
+            into = *value;
             return;
         }
         const std::string what =
@@ -116,11 +120,10 @@ private:
                    " of its " + std::to_string(kConfigurationValues) + " values";
             break;
         case ValueReader::Stop::kBeyondField:
-            why_ = what + " " + token + " is beyond its " + kind + " field";
+            why_ = what + " " + token + " is beyond its " + field + " field";
             break;
         default:
-            why_ = what + " " + token + " is not a " +
-                   (std::string(kind) == "float" ? "number a float holds" : "whole number");
+            why_ = what + " " + token + " is not a " + number;
             break;
         }
     }
