@@ -228,7 +228,7 @@ void CMainFrame::ShowPrompt(int commandId) {
 }
 
 void CMainFrame::ShowIdleMessage() {
-    panes_->Pane(0).ShowText(logNotice_.empty() ? kIdlePrompt : std::string_view(logNotice_));
+    panes_->Pane(0).ShowText(IdlePrompt());
 }
 
 void CMainFrame::TakeLogNotice() {
@@ -309,7 +309,21 @@ void CMainFrame::OnSpectrumDisplay() {
 
 void CMainFrame::OnAcquisitionTimer() {
     cycle_.AcquisitionStep();
+    // The message pane, which no status mode writes, says so until the digitiser answers.
+    if (cycle_.DigitiserAnswers() != answerShown_) {
+        answerShown_ = cycle_.DigitiserAnswers();
+        if (!promptShown_) {
+            ShowIdleMessage();
+        }
+    }
     TakeLogNotice();
+}
+
+std::string_view CMainFrame::IdlePrompt() const {
+    if (!cycle_.DigitiserAnswers()) {
+        return core::kNoAnswerText;
+    }
+    return logNotice_.empty() ? kIdlePrompt : std::string_view(logNotice_);
 }
 
 void CMainFrame::OnSecondTimer() {

@@ -111,7 +111,7 @@ private:
     void RefreshRecentFiles(QMenu& menu);
     void BuildAccelerators();
     void ShowPrompt(int commandId);
-    // The message area's text while no menu prompt is shown: the log notice, else "Ready".
+    // Shows IdlePrompt() in the message area.
     void ShowIdleMessage();
     // Takes the log writer's notice after it may have changed, and shows it.
     void TakeLogNotice();
@@ -123,6 +123,9 @@ private:
     void ViewCreated(framework::ViewWidget* view);
     void ViewFocused(framework::ViewWidget* view);
     void SetBarsEnabled(bool enabled);
+    // The message pane's text while no menu prompt is shown: that the digitiser does not
+    // answer, else the log writer's notice, else "Ready".
+    std::string_view IdlePrompt() const;
 
     core::ProgramState& state_;
     core::SettingOperations& operations_;
@@ -141,6 +144,7 @@ private:
     QTimer secondTimer_;
     std::string logNotice_;
     bool promptShown_ = false; // a menu prompt holds the message area
+    bool answerShown_ = true;  // whether the message pane last showed the digitiser answering
 };
 
 } // namespace app

@@ -235,8 +235,11 @@ void CQuivexApp::CreateServices() {
         dialogs = ownSetupDialogs_.get();
     }
     setupCommands_ = std::make_unique<core::SetupCommands>(state_, operations_, *dialogs);
+    framework::MessageBox* messages =
+        services_.messages != nullptr ? services_.messages : ownMessages_.get();
     configCommands_ = std::make_unique<config::ConfigurationCommands>(
-        state_, operations_, prompt, static_cast<config::ConfigWindowActions&>(*this));
+        state_, operations_, prompt, static_cast<config::ConfigWindowActions&>(*this),
+        [messages](const std::string& line) { messages->ShowMessage(line); });
 }
 
 core::CQuivexDoc* CQuivexApp::OnFileNew() {

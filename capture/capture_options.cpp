@@ -26,7 +26,9 @@ const char* const kUsage =
     "With --sweeps and --seconds the capture ends at whichever comes first, with neither\n"
     "when it is interrupted. Numbering continues after the files already in the folder;\n"
     "no file is overwritten. Ctrl+C or SIGTERM ends the capture after the step in progress;\n"
-    "every file written is whole.\n"
+    "every file written is whole. With the trigger off, an armed sweep that brings nothing\n"
+    "for twice its delay and first samples and 2 s more (2.2 s at the start-up settings)\n"
+    "means the digitiser does not answer: the capture gives up.\n"
     "\n"
     "The digitiser: QVAPORT_DEVICE (unset or \"emulator\": the emulated digitiser, whose\n"
     "signals QVAPORT_EMULATOR sets; a path: a ppdev parallel port, whose digitiser must\n"
@@ -34,7 +36,8 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 done, 1 the device cannot be opened, 2 bad options (or a format that\n"
     "cannot hold the sweep's rate), 3 bad configuration file, 4 the output folder or a file\n"
-    "cannot be written, 130 or 143 ended by SIGINT or SIGTERM.\n";
+    "cannot be written, 5 fewer sweeps than --sweeps asked for were captured in the\n"
+    "--seconds given, or the digitiser does not answer, 130 or 143 ended by SIGINT or SIGTERM.\n";
 
 namespace {
 

@@ -1,12 +1,13 @@
 #include "capture/capture_run.h"
 
-#include "capture/configuration_input.h"
+#include "capture/cadence.h"
 #include "capture/exit_status.h"
 #include "capture/headless_host.h"
 #include "capture/output_folder.h"
 #include "capture/progress_line.h"
 #include "capture/stop_signals.h"
 #include "capture/sweep_sink.h"
+#include "config/configuration_file.h"
 #include "export/sweep_volts.h"
 #include "framework/diagnostics.h"
 
@@ -14,32 +15,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
+#include <optional>
 #include <unistd.h>
 
 namespace capture {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-// The periods of the windowed program's two timers: the acquisition step and the second tick.
-constexpr auto kStepPeriod = std::chrono::milliseconds(55);
-constexpr auto kSecondPeriod = std::chrono::milliseconds(1000);
-
-// A timer that fires every `period` on the steady clock. Like a window timer it never fires
-// twice to make up for lost time: after a late tick the next one is a whole period later.
-struct Ticker {
-    Clock::time_point next;
-    Clock::duration period;
-
-    bool Due(Clock::time_point now) const { return now >= next; }
-    void Advance(Clock::time_point now) {
-        next += period;
-        if (next <= now) {
-            next = now + period;
-        }
-    }
-};
 
 void PrintSummary(int64_t sweeps, double seconds, const std::string& lastFile, int signal) {
     std::string line = std::to_string(sweeps) + (sweeps == 1 ? " sweep" : " sweeps");
@@ -57,57 +38,72 @@ void PrintSummary(int64_t sweeps, double seconds, const std::string& lastFile, i
     std::fflush(stdout);
 }
 
-// Runs the acquisition cycle until the sweeps or seconds asked for are done, a sweep cannot be
-// written or a signal asks to stop. Returns kExitDone or kExitOutput, and the seconds it ran.
-int RunCycle(HeadlessHost& host, const Options& options, ProgressLine& progress,
-             double& elapsedSeconds) {
-    const SweepSink& sink = host.sink();
-    const Clock::time_point start = Clock::now();
-    const auto seconds = [&](Clock::time_point t) {
-        return std::chrono::duration<double>(t - start).count();
-    };
-    // Without a time limit the end never comes.
-    const Clock::time_point end = options.seconds
-                                      ? start + std::chrono::duration_cast<Clock::duration>(
-                                                    std::chrono::duration<double>(*options.seconds))
-                                      : Clock::time_point::max();
-    Ticker step{start, kStepPeriod};
-    Ticker second{start + kSecondPeriod, kSecondPeriod};
-    int status = kExitDone;
-    for (;;) {
-        const Clock::time_point now = Clock::now();
-        if (now >= end) {
-            break;
-        }
-        if (step.Due(now)) {
-            const int64_t before = sink.SweepsWritten();
-            host.AcquisitionStep();
-            step.Advance(now);
-            if (sink.Failed()) {
-                status = kExitOutput;
-                break;
-            }
-            if (sink.SweepsWritten() != before) {
-                progress.Show(
-                    ProgressText(sink.SweepsWritten(), seconds(Clock::now()), sink.LastFile()));
-            }
-            if (options.sweeps && sink.SweepsWritten() >= *options.sweeps) {
-                break;
-            }
-        }
-        if (second.Due(now)) {
-            host.SecondTick();
-            second.Advance(now);
-            progress.Show(ProgressText(sink.SweepsWritten(), seconds(now), sink.LastFile()));
-        }
-        if (StopSignal() != 0) {
-            break;
-        }
-        std::this_thread::sleep_until(std::min({step.next, second.next, end}));
-    }
-    elapsedSeconds = seconds(Clock::now());
-    return status;
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    return text;
 }
+
+// "0 of the 2 sweeps asked for were captured", or "0 sweeps were captured" without a count.
+std::string Captured(int64_t sweeps, const Options& options) {
+    if (!options.sweeps) {
+        return std::to_string(sweeps) + (sweeps == 1 ? " sweep was" : " sweeps were") + " captured";
+    }
+    return std::to_string(sweeps) + " of the " + std::to_string(*options.sweeps) +
+           (*options.sweeps == 1 ? " sweep asked for " : " sweeps asked for ") +
+           (sweeps == 1 ? "was" : "were") + " captured";
+}
+
+// The acquisition cycle on the cadence's ticks, until the sweeps asked for are written, a sweep
+// cannot be written, the digitiser does not answer, or a signal asks to stop.
+class CaptureTicks : public CadenceTarget {
+public:
+    CaptureTicks(HeadlessHost& host, const Options& options, ProgressLine& progress,
+                 std::chrono::steady_clock::time_point start)
+        : host_(host), options_(options), progress_(progress), start_(start) {}
+
+    bool Step() override {
+        const SweepSink& sink = host_.sink();
+        const int64_t before = sink.SweepsWritten();
+        host_.AcquisitionStep();
+        if (sink.Failed()) {
+            status = kExitOutput;
+            return false;
+        }
+        if (sink.SweepsWritten() != before) {
+            progress_.Show(ProgressText(sink.SweepsWritten(), Elapsed(), sink.LastFile()));
+        }
+        if (options_.sweeps && sink.SweepsWritten() >= *options_.sweeps) {
+            return false;
+        }
+        if (!host_.cycle().DigitiserAnswers()) {
+            // The first silent step is the one that armed the sweep.
+            silentSeconds = (host_.cycle().SilentSteps() - 1) * core::kStepPeriodMs / 1000.0;
+            status = kExitShort;
+            return false;
+        }
+        return true;
+    }
+    void SecondTick() override {
+        host_.SecondTick();
+        progress_.Show(
+            ProgressText(host_.sink().SweepsWritten(), Elapsed(), host_.sink().LastFile()));
+    }
+    bool StopRequested() override { return StopSignal() != 0; }
+
+    int status = kExitDone;
+    double silentSeconds = 0; // when the digitiser does not answer: how long nothing came
+
+private:
+    double Elapsed() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    HeadlessHost& host_;
+    const Options& options_;
+    ProgressLine& progress_;
+    std::chrono::steady_clock::time_point start_;
+};
 
 } // namespace
 
@@ -120,24 +116,23 @@ int RunCapture(const Options& options, const core::DriverApi& driver) {
     }
     std::string configuration;
     if (options.config) {
-        auto read = ReadConfigurationFile(*options.config);
-        if (const auto* problem = std::get_if<ConfigurationProblem>(&read)) {
-            framework::WriteDiagnostic("cannot read the configuration file " + *options.config +
-                                       ": " + problem->why);
+        auto read = config::ReadConfigurationText(*options.config);
+        if (const auto* failure = std::get_if<config::ConfigurationFailure>(&read)) {
+            framework::WriteDiagnostic(failure->Line());
             return kExitConfiguration;
         }
-        configuration = std::move(std::get<ConfigurationText>(read).text);
+        configuration = std::move(std::get<std::string>(read));
     }
     InstallStopHandlers();
 
     HeadlessHost host(driver, options.format, options.outputFolder);
     host.Start(options.portIndex);
     if (options.config) {
-        const ConfigurationOutcome outcome = host.ApplyConfiguration(configuration);
-        if (!outcome.ok) {
+        if (auto problem = host.ApplyConfiguration(configuration)) {
             host.Stop();
-            framework::WriteDiagnostic("bad configuration file " + *options.config + ": " +
-                                       outcome.problem);
+            framework::WriteDiagnostic(config::ConfigurationFailure{
+                config::ConfigurationFailure::Kind::kContent, *options.config, std::move(*problem)}
+                                           .Line());
             return kExitConfiguration;
         }
     }
@@ -157,13 +152,33 @@ int RunCapture(const Options& options, const core::DriverApi& driver) {
     }
 
     ProgressLine progress(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
-    double elapsed = 0;
-    int status = RunCycle(host, options, progress, elapsed);
+    const auto start = std::chrono::steady_clock::now();
+    CaptureTicks ticks(host, options, progress, start);
+    std::optional<std::chrono::steady_clock::duration> length;
+    if (options.seconds) {
+        length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(*options.seconds));
+    }
+    const double elapsed =
+        std::chrono::duration<double>(RunCadence(SteadyClock(), ticks, length)).count();
     host.Stop();
     progress.Clear();
     const int signal = StopSignal();
+    const int64_t written = host.sink().SweepsWritten();
+    int status = ticks.status;
+    if (status == kExitShort) {
+        framework::WriteDiagnostic("the digitiser does not answer: the sweep armed brought "
+                                   "nothing for " +
+                                   Seconds(ticks.silentSeconds) +
+                                   " (is it connected and powered?); " +
+                                   Captured(written, options));
+    } else if (status == kExitDone && signal == 0 && options.sweeps && written < *options.sweeps) {
+        status = kExitShort;
+        framework::WriteDiagnostic("fewer sweeps than asked: " + Captured(written, options) +
+                                   " in " + Seconds(elapsed));
+    }
     if (!options.quiet) {
-        PrintSummary(host.sink().SweepsWritten(), elapsed, host.sink().LastFile(), signal);
+        PrintSummary(written, elapsed, host.sink().LastFile(), signal);
     }
     if (status == kExitDone && signal != 0) {
         status = kExitSignalBase + signal;

@@ -13,6 +13,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitConfiguration = 3;
 // The output folder or a sweep's file cannot be written.
 inline constexpr int kExitOutput = 4;
+// Fewer sweeps than --sweeps asked for were captured before --seconds ran out, or the
+// digitiser does not answer (the capture gives up then, whatever was asked).
+inline constexpr int kExitShort = 5;
 // A run ended by a signal exits with 128 + the signal's number: 130 for SIGINT, 143 for SIGTERM.
 inline constexpr int kExitSignalBase = 128;
 

@@ -1,10 +1,9 @@
 #include "capture/headless_host.h"
 
+#include "config/configuration_check.h"
 #include "core/device_parameters.h"
-#include "config/configuration_text.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace capture {
 
@@ -42,25 +41,8 @@ void HeadlessHost::Start(int32_t portIndex) {
     }
 }
 
-ConfigurationOutcome HeadlessHost::ApplyConfiguration(const std::string& text) {
-    std::istringstream in(text);
-    const config::ConfigurationRead read =
-        config::ReadConfiguration(in, live_, operations_, state_);
-    if (read.complete) {
-        return {true, {}};
-    }
-    // A limited value counts as read and ends the reading; a missing one ends it unread.
-    if (read.valuesRead == 0) {
-        return {false, "its first value is missing or not a number"};
-    }
-    if (read.valuesRead == config::kConfigurationValues) {
-        return {false, "its last value is out of range"};
-    }
-    return {false, "only " + std::to_string(read.valuesRead) + " of its " +
-                       std::to_string(config::kConfigurationValues) +
-                       " values could be read: value " + std::to_string(read.valuesRead + 1) +
-                       " is missing or not a number, or value " + std::to_string(read.valuesRead) +
-                       " is out of range"};
+std::optional<std::string> HeadlessHost::ApplyConfiguration(const std::string& text) {
+    return config::ReadConfiguration(text, live_, operations_, state_);
 }
 
 void HeadlessHost::Stop() {

@@ -12,15 +12,10 @@
 #include "core/quivex_doc.h"
 #include "core/setting_operations.h"
 
+#include <optional>
 #include <string>
 
 namespace capture {
-
-// How a configuration file's values went in.
-struct ConfigurationOutcome {
-    bool ok = false;
-    std::string problem; // when not ok: what is wrong with the file, without its name
-};
 
 class HeadlessHost {
 public:
@@ -36,9 +31,9 @@ public:
     void Start(int32_t portIndex);
 
     // Applies the values of a configuration file's text through the setting operations, as
-    // Open CFG does. Not ok when the text ends early, holds something that is not a number,
-    // or a whole number outside its field; the values before that are in force.
-    ConfigurationOutcome ApplyConfiguration(const std::string& text);
+    // Open CFG does, with the same check: a text with any value missing, unreadable, beyond its
+    // field or outside its table is refused whole, and the result says why.
+    std::optional<std::string> ApplyConfiguration(const std::string& text);
 
     void AcquisitionStep() { cycle_.AcquisitionStep(); }
     void SecondTick() { cycle_.SecondTick(); }
@@ -49,6 +44,7 @@ public:
     core::ProgramState& state() { return state_; }
     core::CQuivexDoc& live() { return live_; }
     const SweepSink& sink() const { return sink_; }
+    const core::AcquisitionCycle& cycle() const { return cycle_; }
 
 private:
     core::DriverApi driver_;

@@ -1,6 +1,7 @@
 #include "config/configuration_commands.h"
 
 #include "core/quivex_doc.h"
+#include "framework/diagnostics.h"
 
 #include <algorithm>
 
@@ -21,9 +22,20 @@ framework::FilePromptRequest ConfigurationPromptRequest(bool mustExist) {
 ConfigurationCommands::ConfigurationCommands(core::ProgramState& state,
                                              core::SettingOperations& operations,
                                              framework::FilePrompt& prompt,
-                                             ConfigWindowActions& windows)
+                                             ConfigWindowActions& windows, Report report)
     : state_(state), operations_(operations), prompt_(prompt), windows_(windows),
-      file_(state, operations) {}
+      file_(state, operations), report_(std::move(report)) {}
+
+bool ConfigurationCommands::Said(const ConfigurationOutcome& outcome) const {
+    if (outcome.failure) {
+        const std::string line = outcome.failure->Line();
+        framework::WriteDiagnostic(line);
+        if (report_) {
+            report_(line);
+        }
+    }
+    return static_cast<bool>(outcome);
+}
 
 bool ConfigurationCommands::OnOpenCfg() {
     const std::optional<std::string> path = prompt_.Ask(ConfigurationPromptRequest(true));
@@ -35,7 +47,7 @@ bool ConfigurationCommands::OnOpenCfg() {
     }
     windows_.NewLiveDocument();
     ApplyNewDocumentSettings();
-    return file_.LoadConfiguration(*path);
+    return Said(file_.LoadConfiguration(*path));
 }
 
 // The new document's settings go to the digitiser before the file is read, as at start-up:
@@ -65,7 +77,7 @@ bool ConfigurationCommands::OnSaveCfg() {
     if (state_.liveDocument == nullptr) {
         return false;
     }
-    return file_.SaveConfiguration();
+    return Said(file_.SaveConfiguration());
 }
 
 bool ConfigurationCommands::OnSaveCfgAs() {
@@ -79,11 +91,20 @@ bool ConfigurationCommands::OnSaveCfgAs() {
         if (!path) {
             return false;
         }
-        // A name in a folder that does not exist can never be written, and as the target of
-        // every later Save CFG it would make those fail as well: such a name is asked again.
-        if (framework::FolderOfNameExists(*path)) {
-            return file_.SaveConfiguration(*path);
+        // A name that cannot be written would, as the target of every later Save CFG, make
+        // those fail as well: it is said, and asked again.
+        if (!framework::FolderOfNameExists(*path)) {
+            if (!path->empty()) {
+                Said({ConfigurationFailure{ConfigurationFailure::Kind::kWrite, *path,
+                                           "it names no file in a folder that exists"}});
+            }
+            continue;
         }
+        const std::string previous = state_.configFileName;
+        if (Said(file_.SaveConfiguration(*path))) {
+            return true;
+        }
+        state_.configFileName = previous;
     }
 }
 

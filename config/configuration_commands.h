@@ -6,6 +6,9 @@
 #include "core/setting_operations.h"
 #include "framework/file_prompt.h"
 
+#include <functional>
+#include <string>
+
 namespace config {
 
 inline constexpr int kOpenCfgCommand = 32777;   // "&Open CFG ...\tCtrl+O"
@@ -31,26 +34,34 @@ framework::FilePromptRequest ConfigurationPromptRequest(bool mustExist);
 
 class ConfigurationCommands {
 public:
-    ConfigurationCommands(core::ProgramState& state, core::SettingOperations& operations,
-                          framework::FilePrompt& prompt, ConfigWindowActions& windows);
+    // Shows the user one line about a command that failed; the window layer puts it in a
+    // message box.
+    using Report = std::function<void(const std::string& line)>;
 
-    // Each returns true when a file was read or written completely; failures are not shown
-    // to the user, the result is there for a caller that wants to.
+    ConfigurationCommands(core::ProgramState& state, core::SettingOperations& operations,
+                          framework::FilePrompt& prompt, ConfigWindowActions& windows,
+                          Report report = {});
+
+    // Each returns true when a file was read or written completely. A failure is said once, in
+    // one line (ConfigurationFailure::Line) on stderr and through the report.
     bool OnOpenCfg();
     bool OnSaveCfg();
-    // Asks again, until the user cancels, for a name whose folder does not exist.
+    // A name that cannot be written is said and asked again, until one is written or the user
+    // cancels; configFileName changes only with a file written.
     bool OnSaveCfgAs();
 
     ConfigurationFile& file() { return file_; }
 
 private:
     void ApplyNewDocumentSettings();
+    bool Said(const ConfigurationOutcome& outcome) const;
 
     core::ProgramState& state_;
     core::SettingOperations& operations_;
     framework::FilePrompt& prompt_;
     ConfigWindowActions& windows_;
     ConfigurationFile file_;
+    Report report_;
 };
 
 } // namespace config

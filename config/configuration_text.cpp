@@ -1,11 +1,11 @@
 #include "config/configuration_text.h"
 
 #include "config/value_text.h"
-#include "core/units.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace config {
 
@@ -24,98 +24,10 @@ std::string FormatDelay(float seconds) {
     double written = 0;
     std::from_chars(text.data(), text.data() + text.size(), written);
     if (seconds < kLimit && written >= kLimit) {
-        text = FormatFloat(static_cast<float>(std::floor(static_cast<double>(seconds) * 1e4) / 1e4));
+        text =
+            FormatFloat(static_cast<float>(std::floor(static_cast<double>(seconds) * 1e4) / 1e4));
     }
     return text;
-}
-
-// Limits that do not depend on the document: the device's tables where there is a device.
-struct Tables {
-    int rateCount;        // valid rateIndex values are 0..rateCount-1
-    int highestTrigger;   // valid triggerMode values are 0..highestTrigger
-    int deviceRangeCount; // the device's V/div steps
-};
-
-Tables TablesOf(const core::ProgramState& state) {
-    constexpr int kHighestTriggerMode = 2; // None, Rising Edge, Falling Edge
-    const DeviceInfo* info = state.deviceInfo;
-    if (info == nullptr) {
-        return {core::kRateSteps, kHighestTriggerMode, core::kFullScaleSteps};
-    }
-    return {info->rate_count, std::min<int>(kHighestTriggerMode, info->trig_mode_limit),
-            info->range_count};
-}
-
-bool Within(int value, int low, int high) {
-    return value >= low && value <= high;
-}
-
-// Takes the values one after another and hands each to its apply function. Once the reader
-// has stopped, every later step takes nothing; a limited value is still applied.
-class Steps {
-public:
-    explicit Steps(ValueReader& reader) : reader_(reader) {}
-
-    template <typename Apply> void Int16(Apply apply) { Take(reader_.ReadInt16(), apply); }
-    template <typename Apply> void Int32(Apply apply) { Take(reader_.ReadInt32(), apply); }
-    template <typename Apply> void UInt32(Apply apply) { Take(reader_.ReadUInt32(), apply); }
-    template <typename Apply> void Float(Apply apply) { Take(reader_.ReadFloat(), apply); }
-
-    ConfigurationRead Outcome() const {
-        return {valuesRead_, valuesRead_ == kConfigurationValues && !reader_.Failed()};
-    }
-
-private:
-    template <typename T, typename Apply> void Take(std::optional<T> value, Apply& apply) {
-        if (value) {
-            apply(*value);
-            ++valuesRead_;
-        }
-    }
-
-    ValueReader& reader_;
-    int valuesRead_ = 0;
-};
-
-void ReadChannel(Steps& steps, core::ChannelSettings& ch, core::SettingOperations& ops,
-                 const Tables& tables) {
-    constexpr int kPositionLimit = 100;
-    const int vdivCount =
-        std::min({static_cast<int>(ch.rangeCount), tables.deviceRangeCount, core::kFullScaleSteps});
-    steps.Int16([&](int16_t v) {
-        // Channel 0 or 1 as it stands (even both the same); any other would address a
-        // channel the digitiser does not have.
-        if (Within(v, 0, 1)) {
-            ch.channel = v;
-        }
-    });
-    steps.Int16([&](int16_t v) {
-        ch.position = static_cast<int16_t>(std::clamp<int>(v, -kPositionLimit, kPositionLimit));
-    });
-    steps.Float([&](float v) { ch.offsetVolts = v; });
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, 1)) {
-            ops.SetCoupling(ch, v);
-        }
-    });
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, 3)) {
-            ops.SetMode(ch, v);
-        }
-    });
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, core::kProbeCount - 1)) {
-            ch.probeIndex = v;
-        }
-    });
-    steps.Int16([&](int16_t v) { ch.probeFactor = v; });
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, vdivCount - 1)) {
-            ops.SetVdiv(ch, v);
-        }
-    });
-    steps.Float([&](float v) { ch.gain = v; });
-    steps.Float([&](float v) { ch.offsetCorrection = v; });
 }
 
 } // namespace
@@ -149,51 +61,154 @@ std::string FormatConfiguration(const core::CQuivexDoc& document) {
     return text;
 }
 
-ConfigurationRead ReadConfiguration(std::istream& in, core::CQuivexDoc& document,
-                                    core::SettingOperations& ops, const core::ProgramState& state) {
-    constexpr int kTriggerLevelLimit = 100; // percent of full scale
-    const Tables tables = TablesOf(state);
-    core::SweepSettings& s = document.sweep;
-    ValueReader reader(in);
-    Steps steps(reader);
+std::string ValueName(int number) {
+    static constexpr const char* kSweep[] = {"rate",           "record length", "sample interval",
+                                             "delay",          "spare value",   "trigger mode",
+                                             "trigger source", "trigger level", "hold time",
+                                             "location",       "spare flag"};
+    static constexpr const char* kChannel[] = {
+        "channel number", "position",     "offset", "coupling", "mode",
+        "probe",          "probe factor", "V/div",  "gain",     "offset correction"};
+    constexpr int kSweepValues = 11;
+    constexpr int kChannelValues = 10;
+    if (number < 1 || number > kConfigurationValues) {
+        return "value";
+    }
+    if (number <= kSweepValues) {
+        return kSweep[number - 1];
+    }
+    const int inChannels = number - kSweepValues - 1;
+    return "channel " + std::to_string(inChannels / kChannelValues + 1) + " " +
+           kChannel[inChannels % kChannelValues];
+}
 
-    // Each line's setting goes in before the next is read: the record length limits the
-    // location, and the channel number picks the digitiser channel of the settings after it.
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, tables.rateCount - 1)) {
-            ops.SetRate(s, v);
+namespace {
+
+// Takes the values one after another into their fields and notes why it stopped.
+class Fields {
+public:
+    explicit Fields(std::istream& in) : reader_(in) {}
+
+    void Int16(int16_t& field) { Take(reader_.ReadInt16(), field, "16-bit", kWhole); }
+    void Int32(int32_t& field) { Take(reader_.ReadInt32(), field, "32-bit", kWhole); }
+    void UInt32(uint32_t& field) { Take(reader_.ReadUInt32(), field, "unsigned 32-bit", kWhole); }
+    void Float(float& field) { Take(reader_.ReadFloat(), field, "float", "number a float holds"); }
+
+    bool Stopped() const { return !why_.empty(); }
+    const std::string& Why() const { return why_; }
+
+private:
+    static constexpr const char* kWhole = "whole number";
+
+    // `field` names the field's type, `number` what a value of it is.
+    template <typename T>
+    void Take(std::optional<T> value, T& into, const char* field, const char* number) {
+        if (Stopped()) {
+            return;
         }
-    });
-    steps.Int32([&](int32_t v) { ops.SetRecordLength(s, v); });
-    steps.Int32([&](int32_t v) {
-        // Stored as written (it may carry the two-channel factor), but an interval of 0 or
-        // less is no interval: the one the rate gave stays.
-        if (v > 0) {
-            s.sampleIntervalNs = v;
+        ++number_;
+        if (!reader_.Failed() && value) {
+            into = *value;
+            return;
         }
-    });
-    steps.Float([&](float v) { ops.SetDelay(s, v); });
-    steps.Int32([&](int32_t v) { s.spareValue = v; });
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, tables.highestTrigger)) {
-            ops.SetTriggerMode(s, v);
+        const std::string what =
+            "value " + std::to_string(number_) + " (" + ValueName(number_) + ")";
+        const std::string token = "\"" + reader_.StoppedAt() + "\"";
+        switch (reader_.Stopped()) {
+        case ValueReader::Stop::kEnd:
+            why_ = what + " is missing: the file ends after " + std::to_string(number_ - 1) +
+                   " of its " + std::to_string(kConfigurationValues) + " values";
+            break;
+        case ValueReader::Stop::kBeyondField:
+            why_ = what + " " + token + " is beyond its " + field + " field";
+            break;
+        default:
+            why_ = what + " " + token + " is not a " + number;
+            break;
         }
-    });
-    steps.Int16([&](int16_t v) {
-        if (Within(v, 0, 2)) {
-            ops.SetTriggerSource(s, v);
-        }
-    });
-    steps.Int16([&](int16_t v) {
-        ops.SetTriggerLevel(
-            s, static_cast<int16_t>(std::clamp<int>(v, -kTriggerLevelLimit, kTriggerLevelLimit)));
-    });
-    steps.UInt32([&](uint32_t v) { s.holdTime = v; });
-    steps.Int16([&](int16_t v) { ops.SetLocation(s, v); });
-    steps.UInt32([&](uint32_t v) { s.spareFlag = v; });
-    ReadChannel(steps, document.channels[0], ops, tables);
-    ReadChannel(steps, document.channels[1], ops, tables);
-    return steps.Outcome();
+    }
+
+    ValueReader reader_;
+    int number_ = 0;
+    std::string why_;
+};
+
+} // namespace
+
+std::optional<ConfigurationValues> ParseConfiguration(std::string_view text, std::string& why) {
+    std::istringstream in{std::string(text)};
+    Fields f(in);
+    ConfigurationValues v;
+    core::SweepSettings& s = v.sweep;
+    f.Int16(s.rateIndex);
+    f.Int32(s.recordLength);
+    f.Int32(s.sampleIntervalNs);
+    f.Float(s.delaySeconds);
+    f.Int32(s.spareValue);
+    f.Int16(s.triggerMode);
+    f.Int16(s.triggerSource);
+    f.Int16(s.triggerLevel);
+    f.UInt32(s.holdTime);
+    f.Int16(s.location);
+    f.UInt32(s.spareFlag);
+    for (core::ChannelSettings& ch : v.channels) {
+        f.Int16(ch.channel);
+        f.Int16(ch.position);
+        f.Float(ch.offsetVolts);
+        f.Int16(ch.coupling);
+        f.Int16(ch.mode);
+        f.Int16(ch.probeIndex);
+        f.Int16(ch.probeFactor);
+        f.Int16(ch.vdivIndex);
+        f.Float(ch.gain);
+        f.Float(ch.offsetCorrection);
+    }
+    if (f.Stopped()) {
+        why = f.Why();
+        return std::nullopt;
+    }
+    return v;
+}
+
+void ApplyConfiguration(const ConfigurationValues& values, core::CQuivexDoc& document,
+                        core::SettingOperations& ops) {
+    constexpr int kTriggerLevelLimit = 100; // percent of full scale
+    constexpr int kPositionLimit = 100;
+    const core::SweepSettings& v = values.sweep;
+    core::SweepSettings& s = document.sweep;
+    // Each line's setting goes in before the next: the record length limits the location, and
+    // the channel number picks the digitiser channel of the settings after it.
+    ops.SetRate(s, v.rateIndex);
+    ops.SetRecordLength(s, v.recordLength);
+    // Stored as written (it may carry the two-channel factor), but an interval of 0 or less is
+    // no interval: the one the rate gave stays.
+    if (v.sampleIntervalNs > 0) {
+        s.sampleIntervalNs = v.sampleIntervalNs;
+    }
+    ops.SetDelay(s, v.delaySeconds);
+    s.spareValue = v.spareValue;
+    ops.SetTriggerMode(s, v.triggerMode);
+    ops.SetTriggerSource(s, v.triggerSource);
+    ops.SetTriggerLevel(s, static_cast<int16_t>(std::clamp<int>(v.triggerLevel, -kTriggerLevelLimit,
+                                                                kTriggerLevelLimit)));
+    s.holdTime = v.holdTime;
+    ops.SetLocation(s, v.location);
+    s.spareFlag = v.spareFlag;
+    for (std::size_t i = 0; i < values.channels.size(); ++i) {
+        const core::ChannelSettings& from = values.channels[i];
+        core::ChannelSettings& ch = document.channels[i];
+        ch.channel = from.channel;
+        ch.position =
+            static_cast<int16_t>(std::clamp<int>(from.position, -kPositionLimit, kPositionLimit));
+        ch.offsetVolts = from.offsetVolts;
+        ops.SetCoupling(ch, from.coupling);
+        ops.SetMode(ch, from.mode);
+        ch.probeIndex = from.probeIndex;
+        ch.probeFactor = from.probeFactor;
+        ops.SetVdiv(ch, from.vdivIndex);
+        ch.gain = from.gain;
+        ch.offsetCorrection = from.offsetCorrection;
+    }
 }
 
 } // namespace config

@@ -55,14 +55,20 @@ std::string FormatFloat(float value) {
     return std::string(text, result.ptr);
 }
 
+void ValueReader::StopAt(Stop why, const std::string& token) {
+    stop_ = why;
+    stoppedAt_ =
+        token.size() > kShownTokenLength ? token.substr(0, kShownTokenLength) + "..." : token;
+}
+
 std::optional<std::string> ValueReader::NextToken() {
-    if (failed_) {
+    if (Failed()) {
         return std::nullopt;
     }
     try {
         return ScanToken();
     } catch (const std::ios_base::failure&) {
-        failed_ = true; // a read error (a failing disk) ends the values
+        StopAt(Stop::kEnd, {}); // a read error (a failing disk) ends the values
         return std::nullopt;
     }
 }
@@ -77,14 +83,14 @@ std::optional<std::string> ValueReader::ScanToken() {
     std::string token;
     while (c != kEof && !IsSpace(c)) {
         if (token.size() == kMaxTokenLength) {
-            failed_ = true;
+            StopAt(Stop::kNotANumber, token);
             return std::nullopt;
         }
         token.push_back(static_cast<char>(c));
         c = buffer->snextc();
     }
     if (token.empty()) {
-        failed_ = true; // the file ends early (or cannot be read any further)
+        StopAt(Stop::kEnd, token); // the file ends early (or cannot be read any further)
         return std::nullopt;
     }
     return token;
@@ -97,13 +103,13 @@ template <typename T> std::optional<T> ValueReader::ReadInteger() {
     }
     const std::optional<int64_t> whole = ParseWhole(*token);
     if (!whole) {
-        failed_ = true;
+        StopAt(Stop::kNotANumber, *token);
         return std::nullopt;
     }
     constexpr auto kLow = static_cast<int64_t>(std::numeric_limits<T>::min());
     constexpr auto kHigh = static_cast<int64_t>(std::numeric_limits<T>::max());
     if (*whole < kLow || *whole > kHigh) {
-        failed_ = true;
+        StopAt(Stop::kBeyondField, *token);
         return static_cast<T>(*whole < kLow ? kLow : kHigh);
     }
     return static_cast<T>(*whole);
@@ -131,7 +137,7 @@ std::optional<float> ValueReader::ReadFloat() {
     if (first != last && *first == '+') {
         ++first;
         if (first != last && *first == '-') {
-            failed_ = true; // "+-1" is no number
+            StopAt(Stop::kNotANumber, *token); // "+-1" is no number
             return std::nullopt;
         }
     }
@@ -140,7 +146,7 @@ std::optional<float> ValueReader::ReadFloat() {
     // Not a number, trailing characters, out of range, or "inf"/"nan": none is a setting.
     if (result.ec != std::errc() || result.ptr != last || !std::isfinite(value) ||
         std::fabs(value) > std::numeric_limits<float>::max()) {
-        failed_ = true;
+        StopAt(Stop::kNotANumber, *token);
         return std::nullopt;
     }
     return static_cast<float>(value);

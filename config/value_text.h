@@ -33,15 +33,24 @@ public:
     // Only finite numbers within the range of a float count as floats.
     std::optional<float> ReadFloat();
 
-    bool Failed() const { return failed_; }
+    bool Failed() const { return stop_ != Stop::kNone; }
+
+    // Why the reader stopped, and the text it stopped at (cut to kShownTokenLength).
+    enum class Stop { kNone, kEnd, kNotANumber, kBeyondField };
+    Stop Stopped() const { return stop_; }
+    const std::string& StoppedAt() const { return stoppedAt_; }
+    static constexpr std::size_t kShownTokenLength = 24;
 
 private:
+    void StopAt(Stop why, const std::string& token);
+
     template <typename T> std::optional<T> ReadInteger();
     std::optional<std::string> NextToken();
     std::optional<std::string> ScanToken();
 
     std::istream& in_;
-    bool failed_ = false;
+    Stop stop_ = Stop::kNone;
+    std::string stoppedAt_;
 };
 
 } // namespace config

@@ -4,6 +4,7 @@
 #include "core/quivex_doc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace core {
@@ -20,6 +21,20 @@ std::string FormatTime(std::time_t t, const char* format) {
     return std::string(text, n);
 }
 } // namespace
+
+int32_t AnswerWaitSteps(const SweepSettings& sweep, const DeviceInfo* device) {
+    constexpr double kTickSeconds = 0.00025; // of the arm frame's delay
+    double periodSeconds = sweep.sampleIntervalNs * 1e-9;
+    bool streamed = false;
+    if (device != nullptr && sweep.rateIndex >= 0 && sweep.rateIndex < device->rate_count) {
+        periodSeconds = std::max(periodSeconds, device->sample_period_ns[sweep.rateIndex] * 1e-9);
+        streamed = sweep.rateIndex < device->stream_rate_count;
+    }
+    const double firstSamples = streamed ? periodSeconds : periodSeconds * sweep.recordLength;
+    const double seconds =
+        2 * (sweep.delayTicks * kTickSeconds + firstSamples) + kAnswerGraceMs / 1000.0;
+    return static_cast<int32_t>(std::ceil(seconds * 1000.0 / kStepPeriodMs));
+}
 
 AcquisitionCycle::AcquisitionCycle(ProgramState& state, const DriverApi& driver, LogSink* log,
                                    Clock clock)
@@ -80,16 +95,22 @@ void AcquisitionCycle::AcquisitionStep() {
         live.samplesRead = {0, 0};
         live.samplesDrawn = {0, 0};
         driver_.trigcapdly(sweep.delayTicks);
+        silentSteps_ = 0;
+        answerWaitSteps_ = AnswerWaitSteps(sweep, state_.deviceInfo);
     }
 
-    if (driver_.chk_trace() == 2) {
-        Read(live);
+    const int32_t traceState = driver_.chk_trace();
+    uint32_t got = 0;
+    if (traceState == 2) {
+        got = Read(live);
         CompleteSweep(live);
     } else if (live.samplesRead[0] < sweep.recordLength) {
-        Read(live);
+        got = Read(live);
     } else {
         CompleteSweep(live);
     }
+    // 1: a stream complete, 2: a block ready; either way the digitiser has spoken.
+    NoteAnswer(traceState == 1 || traceState == 2 || got > 0, sweep);
 
     if (state_.nextDocumentIsLive == 0) {
         if (state_.sweepComplete != 0) {
@@ -100,7 +121,22 @@ void AcquisitionCycle::AcquisitionStep() {
     }
 }
 
-void AcquisitionCycle::Read(CQuivexDoc& live) {
+void AcquisitionCycle::NoteAnswer(bool answered, const SweepSettings& sweep) {
+    if (answered) {
+        silentSteps_ = 0;
+        answers_ = true;
+        return;
+    }
+    if (sweep.triggerMode != 0) {
+        return;
+    }
+    ++silentSteps_;
+    if (silentSteps_ > answerWaitSteps_) {
+        answers_ = false;
+    }
+}
+
+uint32_t AcquisitionCycle::Read(CQuivexDoc& live) {
     // Never ask for more than the record still lacks or the arrays still hold: a block
     // reported ready after the record is full asks for nothing.
     const int32_t capacity =
@@ -112,6 +148,7 @@ void AcquisitionCycle::Read(CQuivexDoc& live) {
                                               live.sampleBuffers[1].data() + already, wanted);
     live.samplesRead[0] = already + static_cast<int32_t>(std::min(got, wanted));
     live.samplesRead[1] = live.samplesRead[0];
+    return got;
 }
 
 void AcquisitionCycle::CompleteSweep(CQuivexDoc& live) {

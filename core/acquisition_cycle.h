@@ -7,13 +7,34 @@
 #include "core/driver_api.h"
 #include "core/program_state.h"
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
+#include <string_view>
 
 namespace core {
 
 class CQuivexDoc;
 class LogSink;
+struct SweepSettings;
+
+// The periods of the two timers that drive the cycle, in both programs.
+inline constexpr int kStepPeriodMs = 55;
+inline constexpr int kSecondPeriodMs = 1000;
+
+// A digitiser that does not answer looks to the cycle like a sweep armed and never triggered:
+// the library reports the capture as waiting and brings no samples. With the trigger off a
+// sweep needs no trigger, so one that brings nothing for longer than its delay and its first
+// samples take, and this much more, has a digitiser that does not answer.
+inline constexpr int kAnswerGraceMs = 2000;
+// What the window shows meanwhile.
+inline constexpr std::string_view kNoAnswerText =
+    "The digitiser does not answer: is it connected and powered?";
+
+// How many steps an armed sweep with the trigger off may bring nothing before the digitiser
+// counts as not answering: its delay, then one sample at streamed rates or the whole record at
+// block rates (which the digitiser captures before it reports), twice over, plus the grace.
+int32_t AnswerWaitSteps(const SweepSettings& sweep, const DeviceInfo* device);
 
 class AcquisitionCycle {
 public:
@@ -35,8 +56,16 @@ public:
     void CancelPrinting(); // the print dialog was cancelled
     void EndPrinting();
 
+    // False from the step at which an armed sweep with the trigger off has brought nothing for
+    // AnswerWaitSteps steps, true again from the first step that brings samples or a block.
+    // With the trigger on a silent digitiser may be waiting for its trigger: no judgement.
+    bool DigitiserAnswers() const { return answers_; }
+    // Steps since the sweep was armed or last brought something, while nothing came.
+    int32_t SilentSteps() const { return silentSteps_; }
+
 private:
-    void Read(CQuivexDoc& live);
+    void NoteAnswer(bool answered, const SweepSettings& sweep);
+    uint32_t Read(CQuivexDoc& live);
     void CompleteSweep(CQuivexDoc& live);
     void ResumeAfterPrinting();
 
@@ -44,6 +73,9 @@ private:
     const DriverApi& driver_;
     LogSink* log_;
     Clock clock_;
+    bool answers_ = true;
+    int32_t silentSteps_ = 0;
+    int32_t answerWaitSteps_ = 0; // for the sweep armed last
 };
 
 } // namespace core

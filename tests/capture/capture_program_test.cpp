@@ -294,6 +294,58 @@ TEST(QuivexCaptureProgram, ExportsEachSweepInTheFormatAsked) {
     }
 }
 
+// Fewer sweeps than asked is not done: the status of its own and a line that says so. A digitiser
+// that does not answer (its handshakes come later than the driver polls) is given up on once
+// the armed sweep has brought nothing for longer than it can take, whatever was asked.
+TEST(QuivexCaptureProgram, EndsWithItsOwnStatusWhenFewerSweepsThanAskedAreCaptured) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* emulator; // nullptr: the test signals
+        std::string says;
+    };
+    TempDir scratch;
+    WriteConfiguration(scratch / "fast.cfg", kRecord);
+    const Case cases[] = {
+        {"no answer, sweeps asked",
+         {"--sweeps", "2"},
+         "slow_handshake=4",
+         "quivex-capture: the digitiser does not answer: the sweep armed brought nothing for "
+         "2.2 s (is it connected and powered?); 0 of the 2 sweeps asked for were captured\n"},
+        {"no answer, sweeps and a time asked",
+         {"--sweeps", "2", "--seconds", "0.5"},
+         "slow_handshake=4",
+         "quivex-capture: fewer sweeps than asked: 0 of the 2 sweeps asked for were captured in "
+         "0.5 s\n"},
+        {"a time too short for the sweeps asked",
+         {"--config", scratch / "fast.cfg", "--sweeps", "1000", "--seconds", "0.3"},
+         nullptr,
+         " of the 1000 sweeps asked for were captured in 0.3 s\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir out;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", out.path()});
+        ProgramRun request = WithArgs(args);
+        if (c.emulator != nullptr) {
+            request.env = {{"QVAPORT_EMULATOR", c.emulator}};
+        }
+        const ProgramResult run = RunProgram(request, scratch.path());
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.status, 5) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        if (c.emulator != nullptr) {
+            EXPECT_TRUE(Files(out).empty());
+            EXPECT_TRUE(run.out.starts_with("0 sweeps in ")) << run.out;
+            EXPECT_NE(run.err.find("0 of the 2 sweeps asked for were captured"), std::string::npos)
+                << run.err;
+        } else {
+            EXPECT_LT(Files(out).size(), 1000u);
+        }
+    }
+}
+
 TEST(QuivexCaptureProgram, PrintsItsUsageOnHelpAndCapturesNothing) {
     TempDir scratch;
     const ProgramResult run = RunProgram(WithArgs({"--sweeps", "1", "--help"}), scratch.path());
@@ -312,6 +364,18 @@ TEST(QuivexCaptureProgram, RefusesWhatItCannotUseWithAClearLine) {
     scratch.Touch("empty.cfg", "");
     scratch.Touch("huge.cfg", "19\r\n99999999999\r\n");
     WriteConfiguration(scratch / "slow.cfg", kRecord, 2, 400000000); // 2.5 samples per second
+    // One value outside its table, with every other value fine (file line n is index n - 1).
+    const auto outside = [&](const std::string& name, int line, const std::string& value) {
+        std::istringstream in(testsupport::ReadFile(scratch / "fast.cfg"));
+        std::string text, each;
+        for (int n = 1; std::getline(in, each); ++n) {
+            text += (n == line ? value + "\r" : each) + "\n";
+        }
+        scratch.Touch(name, text);
+        return scratch / name;
+    };
+    // 12 and blank space past the limit of a configuration's size.
+    scratch.Touch("blanks.cfg", "12" + std::string(64 * 1024, ' ') + "\r\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -336,17 +400,68 @@ TEST(QuivexCaptureProgram, RefusesWhatItCannotUseWithAClearLine) {
          {"--config", scratch / "words.cfg"},
          {},
          3,
-         "bad configuration file " + (scratch / "words.cfg") + ": only 2 of its 31 values"},
+         "bad configuration file " + (scratch / "words.cfg") +
+             ": value 3 (sample interval) \"fast\" is not a whole number"},
         {"empty configuration",
          {"--config", scratch / "empty.cfg"},
          {},
          3,
-         "its first value is missing"},
+         "value 1 (rate) is missing: the file ends after 0 of its 31 values"},
         {"number beyond its field",
          {"--config", scratch / "huge.cfg"},
          {},
          3,
-         "value 2 is out of range"},
+         "value 2 (record length) \"99999999999\" is beyond its 32-bit field"},
+        {"configuration longer than any",
+         {"--config", scratch / "blanks.cfg"},
+         {},
+         3,
+         "cannot read the configuration file " + (scratch / "blanks.cfg") +
+             ": it is longer than 65536 bytes"},
+        // The same check and the same words as the windowed program's Open CFG.
+        {"rate -1",
+         {"--config", outside("r1.cfg", 1, "-1")},
+         {},
+         3,
+         "bad configuration file " + (scratch / "r1.cfg") +
+             ": value 1 (rate) is -1; there are 0 to 19"},
+        {"rate 20", {"--config", outside("r20.cfg", 1, "20")}, {}, 3, "value 1 (rate) is 20"},
+        {"rate 99", {"--config", outside("r99.cfg", 1, "99")}, {}, 3, "value 1 (rate) is 99"},
+        {"trigger mode 3",
+         {"--config", outside("t3.cfg", 6, "3")},
+         {},
+         3,
+         "value 6 (trigger mode) is 3; there are 0 to 2"},
+        {"trigger mode 7",
+         {"--config", outside("t7.cfg", 6, "7")},
+         {},
+         3,
+         "value 6 (trigger mode) is 7"},
+        {"source 3",
+         {"--config", outside("s3.cfg", 7, "3")},
+         {},
+         3,
+         "value 7 (trigger source) is 3; there are 0 to 2"},
+        {"coupling 2",
+         {"--config", outside("c2.cfg", 15, "2")},
+         {},
+         3,
+         "value 15 (channel 1 coupling) is 2; there are 0 to 1"},
+        {"channel mode 9",
+         {"--config", outside("m9.cfg", 26, "9")},
+         {},
+         3,
+         "value 26 (channel 2 mode) is 9; there are 0 to 3"},
+        {"probe index 6",
+         {"--config", outside("p6.cfg", 17, "6")},
+         {},
+         3,
+         "value 17 (channel 1 probe) is 6; there are 0 to 5"},
+        {"V/div 12",
+         {"--config", outside("v12.cfg", 29, "12")},
+         {},
+         3,
+         "value 29 (channel 2 V/div) is 12; there are 0 to 7"},
         {"device that does not exist",
          {"--config", cfg},
          {{"QVAPORT_DEVICE", "/nonexistent"}},

@@ -3,7 +3,10 @@
 
 #include "support/config_rig.h"
 
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,7 +115,13 @@ TEST(ConfigurationCommandsTest, OpenOfAFileThatCannotBeOpenedLeavesAFreshDocumen
     const std::string path = t.dir / "gone.cfg";
     t.prompt.answers = {path};
 
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(t.commands.OnOpenCfg());
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string line =
+        "cannot read the configuration file " + path + ": No such file or directory";
+    EXPECT_EQ(t.reported, Lines{line});
+    EXPECT_EQ(err, std::string(program_invocation_short_name) + ": " + line + "\n");
     EXPECT_EQ(t.rig.state.configFileName, path);
     EXPECT_EQ(t.LiveValues(), kFreshValues);
     EXPECT_EQ(t.rig.driver.calls, configtest::FreshApplyCalls(false));
@@ -141,6 +150,7 @@ TEST(ConfigurationCommandsTest, CancelledPromptsChangeNothing) {
     EXPECT_FALSE(t.commands.OnOpenCfg());
     EXPECT_FALSE(t.commands.OnSaveCfgAs());
     EXPECT_EQ(t.prompt.requests.size(), 2u);
+    EXPECT_TRUE(t.reported.empty());
     EXPECT_TRUE(t.windows.log.empty());
     EXPECT_EQ(t.rig.live.get(), live);
     EXPECT_EQ(t.rig.state.configFileName, name);
@@ -188,6 +198,8 @@ TEST(ConfigurationCommandsTest, SaveAsAsksAgainForANameWhoseFolderDoesNotExist) 
             }
 
             EXPECT_EQ(t.commands.OnSaveCfgAs(), thenGood);
+            // A name is said once when it is refused; an empty one is no name to say.
+            EXPECT_EQ(t.reported.size(), *c.refused != '\0' ? 1u : 0u);
             ASSERT_EQ(t.prompt.requests.size(), 2u);
             ExpectConfigurationPrompt(t.prompt.requests[1], false);
             EXPECT_EQ(t.rig.state.configFileName, thenGood ? good : first);
@@ -212,8 +224,72 @@ TEST(ConfigurationCommandsTest, SaveCommandsWithoutALiveDocumentDoNothing) {
     EXPECT_FALSE(t.commands.OnSaveCfgAs());
     EXPECT_FALSE(t.commands.file().SaveConfiguration(t.dir / "third.cfg"));
     EXPECT_TRUE(t.prompt.requests.empty());
+    EXPECT_TRUE(t.reported.empty());
     EXPECT_EQ(t.rig.state.configFileName, name);
     EXPECT_TRUE(t.dir.Names().empty());
+}
+
+// A command that fails says why once, in one line on stderr and to the user, and a file that
+// could not be written is never the target of the next Save CFG.
+TEST(ConfigurationCommandsTest, AFailedCommandSaysWhyOnceToTheUserAndOnStderr) {
+    struct Case {
+        const char* name;
+        std::function<bool(ConfigRig&)> command;
+        std::string line; // the scratch directory's path stands for {dir}
+    };
+    const Case cases[] = {
+        {"Save CFG into a folder removed since",
+         [](ConfigRig& t) {
+             std::filesystem::create_directory(t.dir / "gone");
+             t.rig.state.configFileName = t.dir / "gone/setup.cfg";
+             std::filesystem::remove(t.dir / "gone");
+             return t.commands.OnSaveCfg();
+         },
+         "cannot write the configuration file {dir}/gone/setup.cfg: "},
+        {"Save CFG As under a regular file, then cancel",
+         [](ConfigRig& t) {
+             configtest::WriteBytes(t.dir / "plain", "x");
+             t.prompt.answers = {t.dir / "plain/setup.cfg"};
+             return t.commands.OnSaveCfgAs();
+         },
+         "cannot write the configuration file {dir}/plain/setup.cfg: it names no file in a "
+         "folder that exists"},
+        {"Save CFG As onto a named pipe, then cancel",
+         [](ConfigRig& t) {
+             // Its folder exists, so only the write can refuse it.
+             EXPECT_EQ(::mkfifo((t.dir / "pipe.cfg").c_str(), 0600), 0);
+             t.prompt.answers = {t.dir / "pipe.cfg"};
+             return t.commands.OnSaveCfgAs();
+         },
+         "cannot write the configuration file {dir}/pipe.cfg: "},
+        {"Open CFG of a malformed file",
+         [](ConfigRig& t) {
+             Lines file = kCustomValues;
+             file[18] = "12";
+             configtest::WriteBytes(t.dir / "bad.cfg", configtest::JoinLines(file));
+             t.prompt.answers = {t.dir / "bad.cfg"};
+             return t.commands.OnOpenCfg();
+         },
+         "bad configuration file {dir}/bad.cfg: value 19 (channel 1 V/div) is 12; there are 0 to "
+         "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigRig t;
+        const std::string before = t.rig.state.configFileName;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.command(t));
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string line = c.line;
+        line.replace(line.find("{dir}"), 5, t.dir.path());
+        ASSERT_EQ(t.reported.size(), 1u);
+        EXPECT_TRUE(t.reported[0].starts_with(line)) << t.reported[0];
+        EXPECT_EQ(err, std::string(program_invocation_short_name) + ": " + t.reported[0] + "\n");
+        if (std::string(c.name).starts_with("Save CFG As")) {
+            EXPECT_EQ(t.rig.state.configFileName, before);
+            EXPECT_EQ(t.prompt.requests.size(), 2u) << "asked again after the failure";
+        }
+    }
 }
 
 } // namespace

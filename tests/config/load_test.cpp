@@ -46,75 +46,152 @@ void ExpectCallsWithinTables(const Lines& calls) {
     }
 }
 
-TEST(LoadConfigurationTest, MalformedFilesKeepTheSettingsFromTheFirstUnreadableValueOn) {
+// kCustomValues with some lines replaced (1-based line -> text), cut after `lines` lines.
+void WriteCustomValuesWith(const std::string& path, const std::map<int, std::string>& replace,
+                           int lines = 31) {
+    Lines file = kCustomValues;
+    for (const auto& [line, text] : replace) {
+        file[line - 1] = text;
+    }
+    file.resize(lines);
+    configtest::WriteBytes(path, configtest::JoinLines(file));
+}
+
+// A file with any value that cannot be used is refused whole: nothing of it is applied, nothing
+// reaches the digitiser, and the failure names the first such value.
+TEST(LoadConfigurationTest, AFileWithAValueItCannotUseIsRefusedWholeAndNamesTheValue) {
     struct Case {
         const char* name;
         std::map<int, std::string> replace; // 1-based line -> text in the file
-        int keepFrom;                       // lines from here on keep the fresh values (32: none)
-        std::map<int, std::string> expect;  // 1-based line -> value that differs from that rule
-        bool complete;
+        std::string why;
         int truncateAfter = 31; // lines written to the file
     };
     const Case cases[] = {
-        {"complete", {}, 32, {}, true},
-        {"empty file", {}, 1, {}, false, 0},
-        // The rate's interval comes with the rate, before line 3 would store it.
-        {"ends after line 1", {}, 2, {{3, "20000"}}, false, 1},
-        {"ends after the location", {}, 11, {}, false, 10},
-        {"ends after line 30", {}, 31, {}, false, 30},
-        {"a word instead of the trigger source", {{7, "EXT"}}, 7, {}, false},
-        {"a number run into letters", {{1, "15x"}}, 1, {}, false},
-        {"a fraction in a whole-number field", {{2, "1000.5"}}, 2, {{3, "20000"}}, false},
-        {"not a float", {{20, "1,02"}}, 20, {}, false},
-        {"a float that is not finite", {{30, "nan"}}, 30, {}, false},
-        {"a token far too long", {{5, std::string(400, '7')}}, 5, {}, false},
-        // Limited to 32767, then to the record: applied, and the reading stops behind it.
-        {"a 16-bit location beyond its type", {{10, "40000"}}, 11, {{10, "10"}}, false},
-        {"a 16-bit trigger level beyond its type", {{8, "-99999"}}, 9, {{8, "-100"}}, false},
-        {"a negative hold time", {{9, "-5"}}, 10, {{9, "0"}}, false},
-        // Readable but outside the table: ignored, the rest still comes in.
-        {"rate index past the device's table", {{1, "20"}}, 32, {{1, "12"}}, true},
-        {"negative rate index", {{1, "-1"}}, 32, {{1, "12"}}, true},
-        {"V/div step past the device's ranges", {{19, "8"}}, 32, {{19, "0"}}, true},
-        {"probe index past the factors", {{27, "6"}}, 32, {{27, "0"}}, true},
-        {"negative probe index", {{17, "-1"}}, 32, {{17, "0"}}, true},
-        {"trigger mode 3", {{6, "3"}}, 32, {{6, "0"}}, true},
-        {"trigger source 3", {{7, "3"}}, 32, {{7, "0"}}, true},
-        {"coupling 2", {{15, "2"}}, 32, {{15, "0"}}, true},
-        {"mode 4", {{26, "4"}}, 32, {{26, "1"}}, true},
-        {"channel number 5", {{22, "5"}}, 32, {{22, "1"}}, true},
-        {"sample interval 0", {{3, "0"}}, 32, {}, true},
-        {"trigger level beyond 100 percent", {{8, "150"}}, 32, {{8, "100"}}, true},
-        {"position beyond 100", {{23, "-300"}}, 32, {{23, "-100"}}, true},
-        // Limits of the setting operations.
-        {"record length below 500", {{2, "100"}}, 32, {{2, "500"}, {10, "0"}}, true},
-        {"record length beyond the device", {{2, "50000"}}, 32, {{2, "16384"}}, true},
-        {"delay of 13.1 s", {{4, "13.1"}}, 32, {{4, "0"}}, true},
-        {"negative delay", {{4, "-1"}}, 32, {{4, "0"}}, true},
-        {"location beyond the record", {{10, "50"}}, 32, {{10, "10"}}, true},
-        {"negative location", {{10, "-3"}}, 32, {{10, "0"}}, true},
+        {"empty file", {}, "value 1 (rate) is missing: the file ends after 0 of its 31 values", 0},
+        {"ends after line 1", {}, "value 2 (record length) is missing: the file ends after 1", 1},
+        {"ends after line 30", {}, "value 31 (channel 2 offset correction) is missing", 30},
+        {"a word instead of the trigger source",
+         {{7, "EXT"}},
+         "value 7 (trigger source) \"EXT\" is not a whole number"},
+        {"a number run into letters", {{1, "15x"}}, "value 1 (rate) \"15x\" is not a whole number"},
+        {"a fraction in a whole-number field",
+         {{2, "1000.5"}},
+         "value 2 (record length) \"1000.5\""},
+        {"not a float",
+         {{20, "1,02"}},
+         "value 20 (channel 1 gain) \"1,02\" is not a number a float"},
+        {"a float that is not finite", {{30, "nan"}}, "value 30 (channel 2 gain) \"nan\""},
+        {"a token far too long",
+         {{5, std::string(400, '7')}},
+         "value 5 (spare value) \"777777777777777777777777...\" is not a whole number"},
+        {"a 16-bit location beyond its type",
+         {{10, "40000"}},
+         "value 10 (location) \"40000\" is beyond its 16-bit field"},
+        {"a 16-bit trigger level beyond its type",
+         {{8, "-99999"}},
+         "value 8 (trigger level) \"-99999\" is beyond its 16-bit field"},
+        {"a negative hold time", {{9, "-5"}}, "value 9 (hold time) \"-5\" is beyond its unsigned"},
+        // Outside a table: the device's, or the program's own.
+        {"rate index past the device's table",
+         {{1, "20"}},
+         "value 1 (rate) is 20; there are 0 to 19"},
+        {"negative rate index", {{1, "-1"}}, "value 1 (rate) is -1; there are 0 to 19"},
+        {"trigger mode 3", {{6, "3"}}, "value 6 (trigger mode) is 3; there are 0 to 2"},
+        {"trigger source 3", {{7, "3"}}, "value 7 (trigger source) is 3; there are 0 to 2"},
+        {"channel number 5",
+         {{22, "5"}},
+         "value 22 (channel 2 channel number) is 5; there are 0 to 1"},
+        {"coupling 2", {{15, "2"}}, "value 15 (channel 1 coupling) is 2; there are 0 to 1"},
+        {"mode 9", {{26, "9"}}, "value 26 (channel 2 mode) is 9; there are 0 to 3"},
+        {"probe index past the factors",
+         {{27, "6"}},
+         "value 27 (channel 2 probe) is 6; there are 0 to 5"},
+        {"negative probe index",
+         {{17, "-1"}},
+         "value 17 (channel 1 probe) is -1; there are 0 to 5"},
+        {"V/div step past the device's ranges",
+         {{19, "12"}},
+         "value 19 (channel 1 V/div) is 12; there are 0 to 7"},
+        // The first problem is named, wherever the later ones are.
+        {"two values outside their tables", {{29, "8"}, {6, "7"}}, "value 6 (trigger mode) is 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigRig t;
-        Lines file = kCustomValues;
-        for (const auto& [line, text] : c.replace) {
-            file[line - 1] = text;
-        }
-        file.resize(c.truncateAfter);
-        configtest::WriteBytes(t.dir / "in.cfg", configtest::JoinLines(file));
+        const std::string path = t.dir / "in.cfg";
+        WriteCustomValuesWith(path, c.replace, c.truncateAfter);
 
-        EXPECT_EQ(t.commands.file().LoadConfiguration(t.dir / "in.cfg"), c.complete);
+        const config::ConfigurationOutcome loaded = t.commands.file().LoadConfiguration(path);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.failure->kind, config::ConfigurationFailure::Kind::kContent);
+        EXPECT_TRUE(
+            loaded.failure->Line().starts_with("bad configuration file " + path + ": " + c.why))
+            << loaded.failure->Line();
+        EXPECT_EQ(t.LiveValues(), kFreshValues);
+        EXPECT_TRUE(t.rig.driver.calls.empty());
+        EXPECT_EQ(t.rig.state.configFileName, path);
+    }
+}
 
-        Lines expected;
-        for (int line = 1; line <= 31; ++line) {
-            const auto special = c.expect.find(line);
-            expected.push_back(special != c.expect.end() ? special->second
-                               : line < c.keepFrom       ? kCustomValues[line - 1]
-                                                         : kFreshValues[line - 1]);
+// Values that are no table's index are limited, as the setting operations limit them, and the
+// rest comes in.
+TEST(LoadConfigurationTest, ValuesBeyondTheirRangesAreLimited) {
+    struct Case {
+        const char* name;
+        std::map<int, std::string> replace; // 1-based line -> text in the file
+        std::map<int, std::string> expect;  // 1-based line -> value that differs from the file
+    };
+    const Case cases[] = {
+        {"complete", {}, {}},
+        {"sample interval 0", {{3, "0"}}, {{3, "20000"}}},
+        {"trigger level beyond 100 percent", {{8, "150"}}, {{8, "100"}}},
+        {"position beyond 100", {{23, "-300"}}, {{23, "-100"}}},
+        {"record length below 500", {{2, "100"}}, {{2, "500"}, {10, "0"}}},
+        {"record length beyond the device", {{2, "50000"}}, {{2, "16384"}}},
+        {"delay of 13.1 s", {{4, "13.1"}}, {{4, "0"}}},
+        {"negative delay", {{4, "-1"}}, {{4, "0"}}},
+        {"location beyond the record", {{10, "50"}}, {{10, "10"}}},
+        {"negative location", {{10, "-3"}}, {{10, "0"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigRig t;
+        WriteCustomValuesWith(t.dir / "in.cfg", c.replace);
+
+        EXPECT_TRUE(t.commands.file().LoadConfiguration(t.dir / "in.cfg"));
+        Lines expected = kCustomValues;
+        for (const auto& [line, value] : c.expect) {
+            expected[line - 1] = value;
         }
         EXPECT_EQ(t.LiveValues(), expected);
         ExpectCallsWithinTables(t.rig.driver.calls);
+    }
+}
+
+// No configuration is longer than a few hundred bytes: a file past the limit is refused once
+// that much is read, however it goes on (blank space, here, which the reader would skip).
+TEST(LoadConfigurationTest, AFileLongerThanTheLimitIsRefused) {
+    for (const std::size_t extra : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(extra == 0 ? "at the limit" : "one byte past it");
+        ConfigRig t;
+        std::string text = configtest::JoinLines(kCustomValues);
+        text.insert(2, config::kLongestConfiguration - text.size() + extra, ' '); // after "15"
+        ASSERT_EQ(text.size(), config::kLongestConfiguration + extra);
+        configtest::WriteBytes(t.dir / "in.cfg", text);
+
+        const config::ConfigurationOutcome loaded =
+            t.commands.file().LoadConfiguration(t.dir / "in.cfg");
+        if (extra == 0) {
+            EXPECT_TRUE(loaded);
+            EXPECT_EQ(t.LiveValues(), kCustomValues);
+            continue;
+        }
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.failure->Line(), "cannot read the configuration file " +
+                                              (t.dir / "in.cfg") +
+                                              ": it is longer than 65536 bytes");
+        EXPECT_EQ(t.LiveValues(), kFreshValues);
+        EXPECT_TRUE(t.rig.driver.calls.empty());
     }
 }
 
@@ -145,15 +222,18 @@ TEST(LoadConfigurationTest, ChannelNumbersAreTakenAsTheyStandAndAddressTheDigiti
 
 // A document not yet told the device's range count still allows all 15 array entries; the
 // device's own count is the limit.
-TEST(LoadConfigurationTest, AVdivStepBeyondTheDeviceIsIgnoredWhateverTheDocumentAllows) {
+TEST(LoadConfigurationTest, AVdivStepBeyondTheDeviceIsRefusedWhateverTheDocumentAllows) {
     ConfigRig t;
     t.rig.live->channels[1].rangeCount = core::kFullScaleSteps;
     Lines file = kCustomValues;
     file[28] = "12";
     configtest::WriteBytes(t.dir / "in.cfg", configtest::JoinLines(file));
-    ASSERT_TRUE(t.commands.file().LoadConfiguration(t.dir / "in.cfg"));
-    EXPECT_EQ(t.rig.live->channels[1].vdivIndex, 0);
-    EXPECT_EQ(t.rig.driver.Count("set_vport(1,"), 0);
+    const config::ConfigurationOutcome loaded =
+        t.commands.file().LoadConfiguration(t.dir / "in.cfg");
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.failure->why.find("value 29 (channel 2 V/div) is 12; there are 0 to 7"),
+              std::string::npos);
+    EXPECT_EQ(t.rig.driver.Count("set_vport"), 0);
 }
 
 TEST(LoadConfigurationTest, ReadsIntoTheLiveDocumentWhicheverDocumentIsActive) {

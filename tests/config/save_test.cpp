@@ -51,7 +51,7 @@ TEST(SaveConfigurationTest, AWriteThatFailsPartWayLeavesTheOldFile) {
     rlimit tight = saved;
     tight.rlim_cur = 10;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool saved_ok = t.commands.file().SaveConfiguration(path);
+    const bool saved_ok = static_cast<bool>(t.commands.file().SaveConfiguration(path));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

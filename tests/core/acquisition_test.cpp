@@ -280,4 +280,106 @@ TEST(AcquisitionTest, WithNoLiveDocumentNothingReachesTheDriverUntilANewOneIsLiv
     EXPECT_EQ(Arms(rig), 1);
 }
 
+// The library reports an armed sweep of a digitiser that does not answer as waiting and brings
+// nothing. With the trigger off nothing needs waiting for: past its delay and first samples
+// twice over, and a grace of 2 s, the digitiser counts as not answering, until it answers.
+TEST(AcquisitionTest, ASweepThatBringsNothingWithTheTriggerOffMeansTheDigitiserDoesNotAnswer) {
+    struct Case {
+        const char* name;
+        int16_t rate;
+        int32_t record;
+        int32_t delayTicks;
+        int32_t waitSteps; // ceil(1000 * (2 * (delay + first samples) + 2 s) / 55 ms)
+    };
+    for (const Case& c : {Case{"block, 500 samples of 200 us", 12, 500, 0, 40},
+                          Case{"block with a delay of 1 s", 12, 500, 4000, 77},
+                          Case{"block of 16384 samples", 12, 16384, 0, 156},
+                          Case{"streamed, 2 s a sample", 0, 500, 0, 110},
+                          Case{"streamed, 400 us a sample", 11, 500, 0, 37}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.driver.pairsPerRead = 0; // nothing ever comes
+        rig.ops.SetRate(rig.live->sweep, c.rate);
+        rig.ops.SetRecordLength(rig.live->sweep, c.record);
+        rig.live->sweep.delayTicks = c.delayTicks;
+        EXPECT_EQ(core::AnswerWaitSteps(rig.live->sweep, &rig.device.info), c.waitSteps);
+
+        rig.Steps(c.waitSteps);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        rig.Steps(1);
+        EXPECT_FALSE(rig.cycle.DigitiserAnswers());
+        EXPECT_EQ(rig.cycle.SilentSteps(), c.waitSteps + 1);
+        EXPECT_EQ(Arms(rig), 1);
+
+        // It stays so while nothing comes, and ends with the first samples.
+        rig.Steps(50);
+        EXPECT_FALSE(rig.cycle.DigitiserAnswers());
+        rig.driver.pairsPerRead = 1;
+        rig.Steps(1);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        EXPECT_EQ(rig.cycle.SilentSteps(), 0);
+    }
+}
+
+TEST(AcquisitionTest, WhatTheDigitiserBringsOrAWaitForATriggerKeepsItAnswering) {
+    {
+        SCOPED_TRACE("a block reported ready, even without samples");
+        Rig rig;
+        rig.driver.pairsPerRead = 0;
+        rig.Steps(core::AnswerWaitSteps(rig.live->sweep, &rig.device.info) + 1);
+        ASSERT_FALSE(rig.cycle.DigitiserAnswers());
+        rig.driver.chkTraceResults = {2};
+        rig.Steps(1);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+    }
+    {
+        SCOPED_TRACE("streamed samples that come within the wait, and a re-arm after each sweep");
+        Rig rig;
+        rig.ops.SetRate(rig.live->sweep, 0); // 110 steps' wait
+        for (int i = 0; i < 12; ++i) {
+            rig.driver.pairsPerRead = 0;
+            rig.Steps(100);
+            rig.driver.pairsPerRead = 50;
+            rig.Steps(1);
+        }
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        EXPECT_GE(Arms(rig), 2);
+    }
+    {
+        SCOPED_TRACE("a setting that re-arms starts the wait again, at the new sweep's length");
+        Rig rig;
+        rig.driver.pairsPerRead = 0;
+        rig.ops.SetRate(rig.live->sweep, 12); // 40 steps' wait
+        rig.Steps(30);
+        rig.ops.SetRate(rig.live->sweep, 0); // 110 steps' wait, from the next arm
+        rig.Steps(110);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        rig.Steps(1);
+        EXPECT_FALSE(rig.cycle.DigitiserAnswers());
+        EXPECT_EQ(Arms(rig), 2);
+    }
+    {
+        SCOPED_TRACE("the trigger on: a silent digitiser may be waiting for it");
+        Rig rig;
+        rig.driver.pairsPerRead = 0;
+        rig.ops.SetTriggerMode(rig.live->sweep, 1);
+        rig.Steps(1000);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        EXPECT_EQ(rig.state.statusText, "TrgSWP   ");
+    }
+    {
+        SCOPED_TRACE("steps that arm nothing: stopped, or holding between sweeps");
+        Rig rig;
+        rig.driver.pairsPerRead = 0;
+        rig.state.runState = core::RS_PAUSE | core::RS_STOPPED;
+        rig.Steps(100);
+        rig.state.runState = 0;
+        rig.live->sweep.holdTime = 60 * 100;
+        rig.state.holdCount = 60 * 100;
+        rig.Steps(100);
+        EXPECT_TRUE(rig.cycle.DigitiserAnswers());
+        EXPECT_EQ(Arms(rig), 0);
+    }
+}
+
 } // namespace

@@ -82,7 +82,10 @@ struct ConfigRig {
     coretest::Rig rig;
     ScriptedPrompt prompt;
     ReplacingWindows windows{rig};
-    config::ConfigurationCommands commands{rig.state, rig.ops, prompt, windows};
+    std::vector<std::string> reported; // the lines the commands showed the user
+    config::ConfigurationCommands commands{
+        rig.state, rig.ops, prompt, windows,
+        [this](const std::string& line) { reported.push_back(line); }};
 
     // Started as the program starts: all settings of the live document applied.
     ConfigRig() {
