@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 
 using app::CAboutDlg;
 using app::CSweepViewDlg;
@@ -71,11 +72,38 @@ private slots:
     void okUntouchedKeepsTheCallersExpansion() {
         CSweepViewDlg dialog;
         OpenAt20(dialog);
-        // Keys on the closed list move the selection but not the expansion.
-        dialog.List(147)->setCurrentIndex(6);
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.m_expansion, int16_t{20});
+    }
+
+    // OK takes what the closed list shows after the keys or the wheel chose it.
+    void aChoiceWithTheKeysOrTheWheelIsTaken_data() {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<int>("expansion");
+        QTest::newRow("Up key") << false << 10;
+        QTest::newRow("wheel towards the user") << true << 50;
+    }
+    void aChoiceWithTheKeysOrTheWheelIsTaken() {
+        QFETCH(bool, wheel);
+        QFETCH(int, expansion);
+        CSweepViewDlg dialog;
+        OpenAt20(dialog);
+        auto* list = dialog.List(147);
+        list->setFocus();
+        if (wheel) {
+            const QPointF inside(list->width() / 2.0, list->height() / 2.0);
+            QWheelEvent down(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list, &down);
+        } else {
+            QTest::keyClick(list, Qt::Key_Up);
+        }
+        QCOMPARE(list->currentText(), QStringLiteral("X%1").arg(expansion));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_expansion, int16_t(expansion));
+        QCOMPARE(dialog.m_listIndex, int16_t(list->currentIndex()));
     }
 
     void closingTheListWithoutPickingTakesTheShownEntry() {
