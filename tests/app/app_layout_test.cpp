@@ -1,7 +1,11 @@
 // The main window's layout, grabbed offscreen: the channel bar above the document area, the
-// sweep bar below it and above the status bar, and the six status panes left to right.
+// sweep bar below it and above the status bar, and the six status panes left to right; the
+// lists of the spectrum window's setup dialog.
 
 #include "app_fixture.h"
+#include "framework/dialogs/drop_down_list.h"
+#include "list_texts.h"
+#include "spectrum/view/spectrum_setup_dlg.h"
 
 #include <QFontMetrics>
 #include <QMdiArea>
@@ -87,6 +91,18 @@ private slots:
         QVERIFY(live != nullptr);
         QCOMPARE(live->windowTitle(), QStringLiteral("Live"));
         QVERIFY(area.contains(inFrame(*live)));
+    }
+
+    // The shared dialog lists reach the spectrum window's dialog too ("Blackman-Harris").
+    void spectrumSetupListsShowTheirEntriesWhole() {
+        spectrum::CSpectrumSetupDlg dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const auto* list : dialog.findChildren<framework::dialogs::DropDownList*>()) {
+            QCOMPARE(dialogstest::EntryCutShort(*list), QString());
+            QCOMPARE(dialogstest::CoveredControl(*list), nullptr);
+        }
+        dialog.reject();
     }
 };
 

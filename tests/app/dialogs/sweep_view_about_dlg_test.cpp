@@ -48,6 +48,13 @@ private slots:
                  QStringList({"X1", "X2", "X5", "X10", "X20", "X50", "X100"}));
     }
 
+    void listShowsItsEntriesWhole() {
+        CSweepViewDlg dialog;
+        OpenAt20(dialog);
+        dialogstest::CheckListsShowTheirEntries(dialog);
+        dialog.reject();
+    }
+
     void entriesMapToFactors() {
         const int16_t factors[] = {1, 2, 5, 10, 20, 50, 100};
         for (int i = 0; i < 7; ++i) {

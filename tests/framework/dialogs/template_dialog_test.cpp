@@ -1,6 +1,7 @@
 #include "framework/dialogs/dialog_units.h"
 #include "framework/dialogs/drop_down_list.h"
 #include "framework/dialogs/template_dialog.h"
+#include "list_texts.h"
 #include "recording_messages.h"
 
 #include <QAbstractItemView>
@@ -366,6 +367,24 @@ private slots:
         QCOMPARE(closed.count(), 1); // one choice, one report
         QCOMPARE(selectionWhenClosed, 2);
         QCOMPARE(list->currentIndex(), 2);
+        dialog.reject();
+    }
+
+    // A list is as wide as its longest entry needs, also for entries put in at opening, and
+    // never narrower than its template.
+    void listsShowTheirLongestEntryWhole() {
+        TestDialog dialog;
+        DropDownList* list = dialog.List(kList);
+        const int templateWidth = dialog.Units().ToPixelsX(48);
+        list->addItem(QStringLiteral("an entry much longer than the box"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialogstest::EntryCutShort(*list), QString());
+        QVERIFY(list->width() > templateWidth);
+        dialog.reject();
+        list->removeItem(3);
+        dialog.show();
+        QCOMPARE(list->width(), templateWidth);
         dialog.reject();
     }
 
