@@ -147,8 +147,14 @@ private slots:
                 QCOMPARE(label->pos(), dialog.Units().ToPixels(QRect(11, 17, 0, 0)).topLeft());
             }
         }
+        // The fixed first line; the build's own version in the second, whole in its label.
         QCOMPARE(texts, QStringList({"QUIVEX Application Version 1.0",
-                                     "Copyright (C) the QUIVEX developers"}));
+                                     QStringLiteral("quivex %1 (C) the QUIVEX developers")
+                                         .arg(QStringLiteral(QUIVEX_PROJECT_VERSION))}));
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->text()));
+        }
         QCOMPARE(dialog.Control(1)->geometry(), dialog.Units().ToPixels(QRect(176, 6, 32, 14)));
         dialog.show();
         QTest::mouseClick(dialog.Control(1), Qt::LeftButton);
