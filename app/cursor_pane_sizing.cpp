@@ -6,8 +6,6 @@
 namespace app {
 
 namespace {
-constexpr float kWidest = -888.888f; // a sign and the widest digits, as "%8.3f" gives them
-
 std::string WithoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -15,18 +13,23 @@ std::string WithoutTrailingBlanks(std::string text) {
 } // namespace
 
 std::vector<std::string> CursorPaneTexts() {
-    std::vector<std::string> texts{std::string(kCursorPaneSizing)};
-    // One value in each unit of each formatter: kilo, units, milli, micro and mega.
-    for (const float scale : {1e6f, 1e3f, 1.0f, 1e-3f, 1e-6f}) {
-        const float v = kWidest * scale;
-        for (const std::string& text :
-             {display::FormatVoltage(v), display::FormatTime(-v), display::FormatTime(v),
-              display::FormatFrequency(-v), display::FormatDecibels(v),
-              display::FormatMilliwatts(v)}) {
-            texts.push_back(WithoutTrailingBlanks(text));
-        }
+    using namespace display;
+    // Three digits each side of the point in every unit; a sign where readings can be
+    // negative (times and frequencies are not).
+    const std::string texts[] = {
+        std::string(kCursorPaneSizing),
+        FormatVoltage(-888.888e3f),    FormatVoltage(-888.888f),
+        FormatVoltage(-888.888e-3f),   FormatVoltage(-888.888e-6f),
+        FormatTime(888.888f),          FormatTime(888.888e-3f),
+        FormatTime(888.888e-6f),       FormatFrequency(888.888e6f),
+        FormatFrequency(888.888e3f),   FormatFrequency(888.888f),
+        FormatDecibels(-888.888f),     FormatMilliwatts(-888.888f),
+    };
+    std::vector<std::string> out;
+    for (const std::string& text : texts) {
+        out.push_back(WithoutTrailingBlanks(text));
     }
-    return texts;
+    return out;
 }
 
 QString WidestText(const QFontMetrics& metrics, const std::vector<std::string>& texts) {

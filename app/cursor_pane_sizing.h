@@ -11,8 +11,8 @@
 namespace app {
 
 // The sizing string and, for every formatter and unit, the text of the widest number the
-// readings show in that unit (a sign and three digits each side of the point), without the
-// trailing blanks: a pane shows its text from the left.
+// readings show in that unit (three digits each side of the point, with a sign where a reading
+// can be negative), without the trailing blanks: a pane shows its text from the left.
 std::vector<std::string> CursorPaneTexts();
 
 // The widest of `texts` in `metrics`.

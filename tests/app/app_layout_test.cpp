@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, unit);
         apptest::AppRig rig;
         QVERIFY(rig.Start());
-        rig.frame().resize(1000, 700);
+        rig.frame().resize(800, 600); // all six panes still fit an 800-pixel window
         rig.frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.frame()));
         core::ChannelSettings& channel = rig.state().liveDocument->channels[0];
@@ -139,6 +139,9 @@ private slots:
         for (int i = 2; i < 6; ++i) {
             QCOMPARE(rig.pane(i).width(), pane.width());
         }
+        const QWidget& bar = *rig.frame().statusBar();
+        QVERIFY(rig.pane(5).mapTo(&bar, QPoint(rig.pane(5).width(), 0)).x() <= bar.width());
+        QVERIFY(rig.pane(0).width() >= pane.width());
     }
 
     // The shared dialog lists reach the spectrum window's dialog too ("Blackman-Harris").
