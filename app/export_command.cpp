@@ -1,5 +1,6 @@
 #include "app/export_command.h"
 
+#include "app/replace_question.h"
 #include "app/resources.h"
 #include "core/acquisition_cycle.h"
 #include "display/scope/quivex_view.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace app {
 
@@ -42,9 +45,9 @@ std::string ExtensionOf(const std::string& path) {
 }
 } // namespace
 
-std::size_t ExportFormatFor(const std::string& path, std::optional<std::size_t> chosenFilter) {
+std::size_t ExportFormatFor(const std::string& path, std::optional<std::size_t> chosenFilter,
+                            std::span<const ExportFormat> formats) {
     const std::string extension = ExtensionOf(path);
-    const auto& formats = ExportFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (!extension.empty() && extension == formats[i].extension) {
             return i;
@@ -63,27 +66,57 @@ std::string ExportPath(const std::string& path, const ExportFormat& format) {
     return path + '.' + format.extension;
 }
 
-void ExportCommand::Run(const display::CQuivexView& view) {
+void ExportCommand::Run(const framework::ViewWidget* focused) {
+    if (const auto* scope = dynamic_cast<const display::CQuivexView*>(focused)) {
+        ExportScope(*scope);
+        return;
+    }
+    messages_.ShowMessage(kCommandFailed);
+}
+
+std::optional<ExportCommand::Choice> ExportCommand::AskName(std::span<const ExportFormat> formats) {
     framework::FilePromptRequest request;
     request.kind = framework::FilePromptRequest::Kind::Save;
     request.title = "Export";
-    for (const ExportFormat& format : ExportFormats()) {
+    for (const ExportFormat& format : formats) {
         request.filters.push_back({format.filter, format.pattern});
     }
     request.folderMustExist = true;
     request.confirmOverwrite = true;
+    for (;;) {
+        const std::optional<std::string> answer = prompt_.Ask(request);
+        if (!answer || answer->empty()) {
+            return std::nullopt;
+        }
+        const auto* choice = dynamic_cast<const framework::FilterChoice*>(&prompt_);
+        const std::size_t format =
+            ExportFormatFor(*answer, choice ? choice->ChosenFilter() : std::nullopt, formats);
+        // A name that exists is the one the prompt asked about: it is written as it stands,
+        // or refused by the writer when it is no regular file, never completed into another.
+        std::error_code error;
+        if (std::filesystem::exists(*answer, error)) {
+            return Choice{*answer, format};
+        }
+        const std::string path = ExportPath(*answer, formats[format]);
+        if (path == *answer || !std::filesystem::exists(path, error) ||
+            question_.MayReplace(request.title, path)) {
+            return Choice{path, format};
+        }
+        // No: back to the prompt with the name as the user typed it.
+        request.initialName = *answer;
+    }
+}
 
+void ExportCommand::ExportScope(const display::CQuivexView& view) {
     // The sweep on show must stay the one the user chose to export while the prompt is open.
     cycle_.BeginPrinting();
-    const std::optional<std::string> answer = prompt_.Ask(request);
-    if (!answer || answer->empty()) {
+    const std::optional<Choice> chosen = AskName(ExportFormats());
+    if (!chosen) {
         cycle_.CancelPrinting();
         return;
     }
-    const auto* choice = dynamic_cast<const framework::FilterChoice*>(&prompt_);
-    const ExportFormat& format =
-        ExportFormats()[ExportFormatFor(*answer, choice ? choice->ChosenFilter() : std::nullopt)];
-    const std::string path = ExportPath(*answer, format);
+    const ExportFormat& format = ExportFormats()[chosen->format];
+    const std::string& path = chosen->path;
     bool ok = false;
     std::string message;
     if (format.picture) {

@@ -1,7 +1,7 @@
 #pragma once
-// File > Export...: the focused scope window's sweep as CSV, WAV or a sigrok session, or its
-// picture as PNG, SVG or PDF. The user picks the name and the format in the program's file
-// prompt; acquisition pauses while the prompt is open, as it does for printing.
+// File > Export...: what the focused window shows, in a format the user picks in the program's
+// file prompt. A scope window gives its sweep as CSV, WAV or a sigrok session, or its picture
+// as PNG, SVG or PDF. Acquisition pauses while the prompt is open, as it does for printing.
 
 #include "display/scope/scope_image_export.h"
 #include "export/sweep_export.h"
@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace core {
@@ -20,9 +21,12 @@ class CQuivexView;
 namespace framework {
 class FilePrompt;
 class MessageBox;
+class ViewWidget;
 } // namespace framework
 
 namespace app {
+
+class ReplaceQuestion;
 
 struct ExportFormat {
     const char* filter; // as the prompt lists it
@@ -33,12 +37,13 @@ struct ExportFormat {
     display::ImageFormat image;
 };
 
-// In the order the prompt offers them.
+// A scope window's formats, in the order the prompt offers them.
 const std::array<ExportFormat, 6>& ExportFormats();
 
-// The format to write a chosen name in: the one its extension names, otherwise the one of the
-// chosen filter (the first when the prompt does not tell).
-std::size_t ExportFormatFor(const std::string& path, std::optional<std::size_t> chosenFilter);
+// The format to write a chosen name in: the one of `formats` its extension names, otherwise
+// the one of the chosen filter (the first when the prompt does not tell).
+std::size_t ExportFormatFor(const std::string& path, std::optional<std::size_t> chosenFilter,
+                            std::span<const ExportFormat> formats = ExportFormats());
 
 // The chosen name, with the format's extension added when the name has none.
 std::string ExportPath(const std::string& path, const ExportFormat& format);
@@ -46,16 +51,27 @@ std::string ExportPath(const std::string& path, const ExportFormat& format);
 class ExportCommand {
 public:
     ExportCommand(core::AcquisitionCycle& cycle, framework::FilePrompt& prompt,
-                  framework::MessageBox& messages)
-        : cycle_(cycle), prompt_(prompt), messages_(messages) {}
+                  framework::MessageBox& messages, ReplaceQuestion& question)
+        : cycle_(cycle), prompt_(prompt), messages_(messages), question_(question) {}
 
-    // Asks for the name and writes the file; a writer's refusal is shown in a message box.
-    void Run(const display::CQuivexView& view);
+    // Exports what `focused` shows (null: no window); a window with nothing to export gets
+    // "Command failed.". Asks for the name and writes the file; a writer's refusal is shown in
+    // a message box.
+    void Run(const framework::ViewWidget* focused);
 
 private:
+    struct Choice {
+        std::string path; // the name to write
+        std::size_t format;
+    };
+    // Asks until the user gives a name that may be written in one of `formats`, or cancels.
+    std::optional<Choice> AskName(std::span<const ExportFormat> formats);
+    void ExportScope(const display::CQuivexView& view);
+
     core::AcquisitionCycle& cycle_;
     framework::FilePrompt& prompt_;
     framework::MessageBox& messages_;
+    ReplaceQuestion& question_;
 };
 
 } // namespace app

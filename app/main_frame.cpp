@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/control_bar_layout.h"
+#include "app/cursor_pane_sizing.h"
 #include "app/help_location.h"
 #include "app/resources.h"
 #include "core/acquisition_cycle.h"
@@ -89,7 +90,8 @@ bool CMainFrame::Create() {
         return false;
     }
     const QString statusSizing = ToQString(kStatusPaneSizing);
-    const QString cursorSizing = ToQString(kCursorPaneSizing);
+    // The cursor readings carry the formatters' numbers and units, longer than the sizing string.
+    const QString cursorSizing = WidestText(bar->fontMetrics(), CursorPaneTexts());
     panes_ = std::make_unique<framework::StatusPanes>(
         *bar, std::vector<framework::PaneLayout>{{cmd::kPanePrompt, QString()},
                                                  {cmd::kPaneStatus, statusSizing},

@@ -9,6 +9,7 @@
 #include "app/export_command.h"
 #include "app/main_frame.h"
 #include "app/port_selection.h"
+#include "app/replace_question.h"
 #include "app/resources.h"
 #include "core/quivex_doc.h"
 #include "display/scope/quivex_view.h"
@@ -226,6 +227,7 @@ void CQuivexApp::CreateServices() {
     }
     ownClipboard_ = std::make_unique<framework::QtClipboardText>();
     ownPrinting_ = std::make_unique<framework::QtPrintService>(frame_.get());
+    ownReplaceQuestion_ = std::make_unique<QtReplaceQuestion>(frame_.get());
     framework::FilePrompt& prompt =
         services_.filePrompt != nullptr ? *services_.filePrompt : *ownFilePrompt_;
     core::SetupDialogRunner* dialogs = services_.setupDialogs;
@@ -329,18 +331,14 @@ void CQuivexApp::OnExport() {
         services_.filePrompt != nullptr ? services_.filePrompt : ownFilePrompt_.get();
     framework::MessageBox* messages =
         services_.messages != nullptr ? services_.messages : ownMessages_.get();
-    if (!frame_ || prompt == nullptr || messages == nullptr) {
+    ReplaceQuestion* question = services_.replaceQuestion != nullptr ? services_.replaceQuestion
+                                                                     : ownReplaceQuestion_.get();
+    if (!frame_ || prompt == nullptr || messages == nullptr || question == nullptr) {
         return;
     }
-    // The sweep and the picture are the focused scope window's; a spectrum window has neither.
     framework::DocumentWindow* window = frame_->ActiveDocumentWindow();
-    const auto* view =
-        window != nullptr ? dynamic_cast<const display::CQuivexView*>(window->view()) : nullptr;
-    if (view == nullptr) {
-        messages->ShowMessage(kCommandFailed);
-        return;
-    }
-    ExportCommand(cycle_, *prompt, *messages).Run(*view);
+    ExportCommand(cycle_, *prompt, *messages, *question)
+        .Run(window != nullptr ? window->view() : nullptr);
 }
 
 bool CQuivexApp::OnCommand(int commandId) {

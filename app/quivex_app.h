@@ -42,6 +42,7 @@ class ViewWidget;
 namespace app {
 
 class CMainFrame;
+class ReplaceQuestion;
 
 // Services the application uses; each one left null is replaced by its Qt implementation.
 // None is owned.
@@ -53,6 +54,7 @@ struct AppServices {
     core::LogDocumentReader* logReader = nullptr; // null: the log file reader
     framework::ClipboardText* clipboard = nullptr;
     framework::PrintService* printing = nullptr;
+    ReplaceQuestion* replaceQuestion = nullptr;   // a name completed after the prompt
     QSettings* settings = nullptr;                // null: the program's own settings
 };
 
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<core::LogDocumentReader> ownLogReader_;
     std::unique_ptr<framework::ClipboardText> ownClipboard_;
     std::unique_ptr<framework::PrintService> ownPrinting_;
+    std::unique_ptr<ReplaceQuestion> ownReplaceQuestion_;
     std::unique_ptr<core::SetupDialogRunner> ownSetupDialogs_;
     std::unique_ptr<core::SetupCommands> setupCommands_;
     std::unique_ptr<config::ConfigurationCommands> configCommands_;

@@ -31,7 +31,7 @@ const std::vector<MenuTable>& MenusWithDocuments() {
          {{kFileNew, "&New\tCtrl+N"},
           {kFileClose, "&Close"},
           {0, ""},
-          {kOpenConfig, "&Open CFG ...\tCtrl+O"},
+          {kOpenConfig, "&Open CFG ..."}, // Ctrl+O opens a log file, as in the other File menu
           {kSaveConfig, "&Save CFG\tCtrl+S"},
           {kSaveConfigAs, "Save  CFG &As..."},
           {0, ""},

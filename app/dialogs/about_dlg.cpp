@@ -3,7 +3,8 @@
 namespace app {
 
 const char* const CAboutDlg::kTitleText = "QUIVEX Application Version 1.0";
-const char* const CAboutDlg::kNoticeText = "Copyright (C) the QUIVEX developers";
+// The package's version, from the build, so that the box and the installed package agree.
+const char* const CAboutDlg::kNoticeText = "quivex " QUIVEX_VERSION " (C) the QUIVEX developers";
 
 namespace {
 using namespace framework::dialogs;

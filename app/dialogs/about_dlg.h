@@ -1,5 +1,6 @@
 #pragma once
-// The About box: the program icon, name and version, and a notice line. OK closes it.
+// The About box: the program icon, its fixed name and version line, and a notice line with the
+// package's version. OK closes it.
 
 #include "framework/dialogs/template_dialog.h"
 

@@ -88,7 +88,15 @@ CSweepSetupDlg::CSweepSetupDlg(core::ProgramState& state, core::SettingOperation
     Exchange().BindNumber(kDelayEdit, m_delay, 0.0f, 13.1f);
     Exchange().BindUnsigned(kHoldTimeEdit, m_holdTime, 0, 65530);
     Exchange().BindCheck(kEraseCheck, m_erase);
-    Exchange().BindInteger(kLocationEdit, m_location, -320, 320);
+    // A log document's record may be longer than any the digitiser takes: its location is
+    // checked against its own record.
+    const core::CQuivexDoc* active = state_.activeDocument;
+    if (active != nullptr && active != state_.liveDocument) {
+        Exchange().BindInteger(kLocationEdit, m_location, 0,
+                               core::LocationLimit(active->sweep.recordLength));
+    } else {
+        Exchange().BindInteger(kLocationEdit, m_location, -320, 320);
+    }
 
     connect(Button(kRunPauseButton), &QAbstractButton::clicked, this, [this] { cycle_.RunStop(); });
     connect(Button(kSingleSweepButton), &QAbstractButton::clicked, this,

@@ -1,7 +1,8 @@
 #pragma once
 // The Sweep View dialog: the horizontal expansion of a scope view. The caller presets
-// m_listIndex and m_expansion and takes m_expansion after OK. The expansion follows the list
-// only when its opened list closes; without that it keeps the caller's value.
+// m_listIndex and m_expansion and takes m_expansion after OK. The expansion follows each choice
+// the user makes in the list (picked in the opened list, or with the keys or the wheel); without
+// one it keeps the caller's value.
 
 #include "framework/dialogs/template_dialog.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// A drop-down list that reports when its opened list closes, once the picked entry (if any)
-// has become the selection (the report is queued to the event loop). Changing the selection with
-// the keys while the list is closed does not count as closing.
+// A drop-down list that reports each choice the user makes in it: when its opened list closes,
+// once the picked entry (if any) has become the selection (that report is queued to the event
+// loop), and when the keys or the wheel change the selection of the closed list; once for each
+// choice. A selection the program sets is no choice and is not reported.
 
 #include <QComboBox>
 
@@ -15,7 +16,11 @@ public:
     void hidePopup() override;
 
 signals:
+    // The user's choice is the current selection (the name is the opened list's closing).
     void listClosed();
+
+private:
+    bool closingReported_ = false; // the closing's report is queued
 };
 
 } // namespace framework::dialogs

@@ -17,6 +17,10 @@
 
 namespace framework::dialogs {
 
+namespace {
+constexpr const char* kTemplateWidth = "templateWidth"; // a list's width in its template, in pixels
+}
+
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent), units_(QFontMetrics(DialogFont())),
       exchange_([this](int id) { return Control(id); }), messages_(&StandardMessages()) {
@@ -68,8 +72,11 @@ QWidget* TemplateDialog::CreateControl(const ControlTemplate& control) {
     }
     case ControlKind::DropDownList: {
         auto* list = new DropDownList(this);
+        // The size hint follows the entries, which an opening may replace.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         list->addItems(control.items);
         list->setGeometry(rect.x(), rect.y(), rect.width(), list->sizeHint().height());
+        list->setProperty(kTemplateWidth, rect.width());
         // The template's height is that of the opened list, below the closed box.
         const int lineHeight = std::max(1, list->fontMetrics().height());
         list->setMaxVisibleItems(
@@ -143,6 +150,13 @@ void TemplateDialog::done(int result) {
 void TemplateDialog::Open() {
     exchange_.Load();
     Opening();
+    // Each list is as wide as its longest entry needs, never narrower than its template nor
+    // wider than the room left of the dialog's edge.
+    for (DropDownList* list : findChildren<DropDownList*>(Qt::FindDirectChildrenOnly)) {
+        const int templateWidth = list->property(kTemplateWidth).toInt();
+        const int needed = std::min(list->sizeHint().width(), width() - list->x());
+        list->resize(std::max(templateWidth, needed), list->height());
+    }
     const auto first = std::find_if(order_.begin(), order_.end(), [](QWidget* w) {
         return w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
     });

@@ -2,12 +2,18 @@
 // menus of both menu sets with their command ids, the prompt each item shows, and the
 // accelerators with the command each one sends.
 
+#include "app/command_ids.h"
+#include "app/resources.h"
 #include "app_fixture.h"
 
+#include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QtTest>
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,7 +59,7 @@ private slots:
         apptest::AppRig rig;
         QVERIFY(rig.Start());
         const std::vector<std::string> withDocuments{
-            "&File: &New\tCtrl+N (57600) &Close (57602) - &Open CFG ...\tCtrl+O (32777) "
+            "&File: &New\tCtrl+N (57600) &Close (57602) - &Open CFG ... (32777) "
             "&Save CFG\tCtrl+S (32778) Save  CFG &As... (32779) - &Export... (32780) - "
             "&Print...\tCtrl+P (57607) "
             "P&rint Setup... (57606) - E&xit (57665)",
@@ -75,6 +81,78 @@ private slots:
             "&Help: Help Index (57666) - &About QUIVEX... (57664)",
         };
         QCOMPARE(MenuRows(*rig.frame().menuBar()), withoutDocuments);
+    }
+
+    // A key shown beside an item is an accelerator that does what the item does: its own
+    // command, or Ctrl+S's standard Save, which saves the configuration as Save CFG does.
+    void keysBesideItemsDoWhatTheItemsDo() {
+        const std::map<int, int> sameAction{{app::cmd::kFileSave, app::cmd::kSaveConfig}};
+        int hints = 0;
+        for (const auto* menus : {&app::MenusWithoutDocuments(), &app::MenusWithDocuments()}) {
+            for (const app::MenuTable& menu : *menus) {
+                for (const app::MenuItem& item : menu.items) {
+                    const QString text = QString::fromUtf8(item.text);
+                    const qsizetype tab = text.indexOf(u'\t');
+                    if (tab < 0) {
+                        continue;
+                    }
+                    ++hints;
+                    const QKeySequence keys(text.mid(tab + 1));
+                    int command = 0;
+                    for (const app::Accelerator& accelerator : app::Accelerators()) {
+                        if (accelerator.keys == keys) {
+                            command = accelerator.commandId;
+                        }
+                    }
+                    const auto same = sameAction.find(command);
+                    const int does = same != sameAction.end() ? same->second : command;
+                    QVERIFY2(does == item.id, qPrintable(text));
+                }
+            }
+        }
+        QCOMPARE(hints, 5); // New and Open; New, Save CFG and Print
+    }
+
+    // Each "Menu > Item" of the help document names an item of that menu in a document
+    // window's menus, or of the menu shown while no window is open, in a paragraph that says so.
+    void helpNamesEachItemWhereTheUserFindsIt() {
+        QFile file(QStringLiteral(QUIVEX_HELP_DOCUMENT));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString help = QString::fromUtf8(file.readAll());
+        const auto itemsOf = [](const std::vector<app::MenuTable>& menus, const QString& title) {
+            QStringList items;
+            for (const app::MenuTable& menu : menus) {
+                if (QString::fromUtf8(menu.title).remove(u'&') == title) {
+                    for (const app::MenuItem& item : menu.items) {
+                        // The name as the user reads it: no key, no mnemonic, no dots.
+                        QString name = QString::fromUtf8(item.text).section(u'\t', 0, 0);
+                        items << name.remove(u'&').remove(QStringLiteral("...")).simplified();
+                    }
+                }
+            }
+            return items;
+        };
+        const auto names = [](const QStringList& items, const QString& after) {
+            return std::any_of(items.begin(), items.end(), [&](const QString& item) {
+                return !item.isEmpty() && after.startsWith(item) &&
+                       (after.size() == item.size() || !after.at(item.size()).isLetter());
+            });
+        };
+        const QRegularExpression reference(QStringLiteral("(\\w+) &gt; "));
+        int references = 0;
+        for (const QString& paragraph : help.split(QStringLiteral("<p>"))) {
+            for (const QRegularExpressionMatch& m : reference.globalMatch(paragraph)) {
+                ++references;
+                const QString menu = m.captured(1);
+                const QString after = paragraph.mid(m.capturedEnd()).simplified();
+                const bool inWindows = names(itemsOf(app::MenusWithDocuments(), menu), after);
+                const bool withoutWindows =
+                    paragraph.contains(QStringLiteral("no window is open")) &&
+                    names(itemsOf(app::MenusWithoutDocuments(), menu), after);
+                QVERIFY2(inWindows || withoutWindows, qPrintable(menu + " > " + after.left(20)));
+            }
+        }
+        QVERIFY(references >= 8);
     }
 
     void everyItemShowsItsPrompt() {

@@ -9,10 +9,12 @@
 #include "export/csv_text.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,11 +26,39 @@ void CaptureOneSweep(apptest::AppRig& rig) {
     }
 }
 
+// Every entry but the folders: pipes and hidden files too.
 QStringList FilesIn(const QTemporaryDir& dir) {
-    QStringList names = QDir(dir.path()).entryList(QDir::Files);
+    QStringList names =
+        QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     names.removeAll(QStringLiteral("settings.ini"));
     return names;
 }
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Checksum(const QString& path) {
+    return QCryptographicHash::hash(Contents(path), QCryptographicHash::Sha256);
+}
+
+void WriteFile(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+// A started program with one captured sweep in its live window.
+struct ExportRig : apptest::AppRig {
+    ExportRig() {
+        if (Start()) {
+            frame().show();
+            CaptureOneSweep(*this);
+        }
+    }
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+};
 
 } // namespace
 
@@ -121,6 +151,61 @@ private slots:
         QVERIFY(view != nullptr);
         QCOMPARE(picture.size(), view->WindowImage().size());
         QCOMPARE(FilesIn(rig.dir), (QStringList{"picture.png", "sweep.csv"}));
+    }
+
+    // The prompt asked about the name as typed; the extension added to it names another file,
+    // which is asked about again before anything is written, and No goes back to the prompt.
+    void aNameCompletedWithTheExtensionIsAskedAboutAgain() {
+        ExportRig rig;
+        QVERIFY(rig.state().liveDocument != nullptr);
+        const QString kept = rig.dir.filePath("run.csv");
+        WriteFile(kept, "an earlier run\n");
+        const QByteArray before = Checksum(kept);
+
+        rig.files.answers = {rig.Path("run")}; // then the prompt is cancelled
+        rig.replaceQuestion.answers = {false};
+        rig.frame().OnCommand(app::cmd::kExport);
+        QCOMPARE(rig.replaceQuestion.asked, std::vector<std::string>{kept.toStdString()});
+        QCOMPARE(rig.files.requests.size(), std::size_t{2});
+        QCOMPARE(rig.files.requests.at(1).initialName, rig.Path("run"));
+        QCOMPARE(Checksum(kept), before);
+        QCOMPARE(FilesIn(rig.dir), QStringList{"run.csv"});
+        QCOMPARE(rig.state().runState & core::RS_PRINTING, 0);
+
+        rig.files.answers = {rig.Path("run")};
+        rig.replaceQuestion.answers = {true};
+        rig.frame().OnCommand(app::cmd::kExport);
+        QCOMPARE(rig.replaceQuestion.asked.size(), std::size_t{2});
+        QVERIFY(Contents(kept).startsWith(sweep_export::kCsvHeader));
+        QCOMPARE(FilesIn(rig.dir), QStringList{"run.csv"});
+        QVERIFY(rig.messages.shown.empty());
+    }
+
+    // A name that exists as typed is the one the prompt asked about: it is written as it
+    // stands, and a pipe or device is refused rather than completed into a file beside it.
+    void aConfirmedNameIsTheNameWritten() {
+        ExportRig rig;
+        QVERIFY(rig.state().liveDocument != nullptr);
+        const QString pipe = rig.dir.filePath("pipe");
+        QCOMPARE(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+        const QString notes = rig.dir.filePath("notes");
+        WriteFile(notes, "old notes\n");
+        const QString other = rig.dir.filePath("notes.csv");
+        WriteFile(other, "kept\n");
+        const QByteArray otherBefore = Checksum(other);
+
+        rig.files.answers = {pipe.toStdString()};
+        rig.frame().OnCommand(app::cmd::kExport);
+        QCOMPARE(rig.messages.shown.size(), std::size_t{1});
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+
+        rig.files.answers = {notes.toStdString()};
+        rig.frame().OnCommand(app::cmd::kExport);
+        QVERIFY(Contents(notes).startsWith(sweep_export::kCsvHeader));
+        QCOMPARE(Checksum(other), otherBefore);
+        QVERIFY(rig.replaceQuestion.asked.empty());
+        QCOMPARE(rig.messages.shown.size(), std::size_t{1});
+        QCOMPARE(FilesIn(rig.dir), (QStringList{"notes", "notes.csv", "pipe"}));
     }
 
     void aRefusedWriteIsShownAndACancelWritesNothing() {

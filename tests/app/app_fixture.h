@@ -4,6 +4,7 @@
 
 #include "app/main_frame.h"
 #include "app/quivex_app.h"
+#include "app/replace_question.h"
 #include "core/quivex_doc.h"
 #include "framework/qt/dialog_bar.h"
 #include "framework/qt/document_window.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,12 +42,29 @@ private:
     framework::StatusPaneWidget& label_;
 };
 
+// Answers the replace question from a script (No once it is empty) and notes each path asked.
+class ScriptedReplaceQuestion : public app::ReplaceQuestion {
+public:
+    std::vector<std::string> asked;
+    std::deque<bool> answers;
+    bool MayReplace(const std::string&, const std::string& path) override {
+        asked.push_back(path);
+        if (answers.empty()) {
+            return false;
+        }
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+};
+
 struct AppRig {
     coretest::TestDevice device;
     coretest::ScriptedDriver driver;
     framework::ScriptedMessageBox messages;
     framework::ScriptedFilePrompt files;
     framework::RecordingHelp help;
+    ScriptedReplaceQuestion replaceQuestion;
     QTemporaryDir dir;
     QSettings settings{dir.filePath("settings.ini"), QSettings::IniFormat};
     std::unique_ptr<app::CQuivexApp> app;
@@ -60,6 +79,7 @@ struct AppRig {
         services.setupDialogs = dialogs;
         services.logReader = reader;
         services.settings = &settings;
+        services.replaceQuestion = &replaceQuestion;
         app = std::make_unique<app::CQuivexApp>(driver.Api(), services);
     }
     ~AppRig() { app.reset(); }

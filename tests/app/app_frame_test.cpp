@@ -395,7 +395,7 @@ private slots:
                                       "&Window", "&Help"}));
         QMenu* file = bar->actions().at(0)->menu();
         QCOMPARE(MenuTexts(*file),
-                 (std::vector<QString>{"&New\tCtrl+N", "&Close", "&Open CFG ...\tCtrl+O",
+                 (std::vector<QString>{"&New\tCtrl+N", "&Close", "&Open CFG ...",
                                        "&Save CFG\tCtrl+S", "Save  CFG &As...", "&Export...",
                                        "&Print...\tCtrl+P", "P&rint Setup...", "E&xit"}));
 

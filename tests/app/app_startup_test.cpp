@@ -93,6 +93,15 @@ private slots:
         QTest::newRow("inside a path") << "/home/user/2/data" << 1;
         QTest::newRow("no slash") << "3" << 1;
         QTest::newRow("slash at the end") << "/2 /" << 1;
+        // The whole command line is scanned, not whole arguments: a "/" and its digit select
+        // wherever they stand, whatever follows or comes before.
+        QTest::newRow("digit after the match") << "/12" << 0;
+        QTest::newRow("text before the slash") << "x/1" << 0;
+        QTest::newRow("text after the digit") << "/3x" << 2;
+        QTest::newRow("/0 ignored") << "/0" << 1;
+        QTest::newRow("slash before the slash") << "//3" << 2;
+        QTest::newRow("last in one argument") << "/3/1" << 0;
+        QTest::newRow("one argument's slash, the next one's digit") << "a/ 2" << 1;
     }
     void choosesThePortFromTheCommandLine() {
         QFETCH(QString, commandLine);

@@ -54,6 +54,11 @@ private slots:
         dialogstest::CheckControl(f.dialog);
     }
 
+    void listsShowTheirEntriesWhole() {
+        Fixture f;
+        dialogstest::CheckOpenListsShowTheirEntries(f);
+    }
+
     void templateShape() {
         Fixture f;
         QCOMPARE(f.dialog.windowTitle(), "Channel Setup");

@@ -4,6 +4,7 @@
 
 #include "framework/dialogs/drop_down_list.h"
 #include "framework/dialogs/template_dialog.h"
+#include "list_texts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -49,6 +50,17 @@ inline void CheckControl(const framework::dialogs::TemplateDialog& dialog) {
         QCOMPARE(button->text(), text);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         QCOMPARE(label->text(), text);
+    }
+}
+
+// Every list of the open dialog shows each of its entries whole and covers no other control.
+inline void CheckListsShowTheirEntries(const framework::dialogs::TemplateDialog& dialog) {
+    for (const auto* list : dialog.findChildren<framework::dialogs::DropDownList*>()) {
+        QCOMPARE(EntryCutShort(*list), QString());
+        const QWidget* covered = CoveredControl(*list);
+        QVERIFY2(covered == nullptr, qPrintable(covered ? covered->objectName() +
+                                                              covered->metaObject()->className()
+                                                        : QString()));
     }
 }
 

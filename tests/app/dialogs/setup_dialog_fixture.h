@@ -41,6 +41,14 @@ template <class Dialog> struct SetupDialogFixture {
     }
 };
 
+// Opens the dialog as its command does, checks its lists show their entries whole, cancels.
+template <class Dialog> void CheckOpenListsShowTheirEntries(SetupDialogFixture<Dialog>& f) {
+    f.dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+    CheckListsShowTheirEntries(f.dialog);
+    f.dialog.reject();
+}
+
 // One row of a layout table (the columns of LayoutColumns()).
 inline void LayoutRow(const char* name, int id, const char* text, QRect units) {
     QTest::newRow(name) << id << QString(text) << units;

@@ -63,6 +63,11 @@ private slots:
         dialogstest::CheckControl(f.dialog);
     }
 
+    void listsShowTheirEntriesWhole() {
+        Fixture f;
+        dialogstest::CheckOpenListsShowTheirEntries(f);
+    }
+
     void templateShape() {
         Fixture f;
         QCOMPARE(f.dialog.windowTitle(), "Sweep Setup");
@@ -215,6 +220,49 @@ private slots:
         QCOMPARE(f.rig.live->sweep.location, int16_t{0});
         f.dialog.accept();
         QCOMPARE(f.dialog.m_location, location);
+    }
+
+    // A log's record may be longer than any the digitiser takes: its location is checked
+    // against its own record; the live document's against the fixed range.
+    void locationRangeIsTheDocumentsOwn_data() {
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<int>("record");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("log of 32766 at 645") << true << 32766 << 645 << "";
+        QTest::newRow("log of 32766 at 646")
+            << true << 32766 << 646 << "Please enter an integer between 0 and 645.";
+        QTest::newRow("log of 500 at 1")
+            << true << 500 << 1 << "Please enter an integer between 0 and 0.";
+        QTest::newRow("live at 320") << false << 16384 << 320 << "";
+        QTest::newRow("live at 321")
+            << false << 16384 << 321 << "Please enter an integer between -320 and 320.";
+    }
+    void locationRangeIsTheDocumentsOwn() {
+        QFETCH(bool, log);
+        QFETCH(int, record);
+        QFETCH(int, location);
+        QFETCH(QString, message);
+        coretest::Rig rig;
+        std::unique_ptr<core::CQuivexDoc> logDocument;
+        core::CQuivexDoc* document = rig.live.get();
+        if (log) {
+            logDocument = rig.NewDocument();
+            QVERIFY(logDocument.get() != rig.state.liveDocument);
+            document = logDocument.get();
+            rig.state.activeDocument = document;
+        }
+        document->sweep.recordLength = record;
+        dialogstest::RecordingMessages messages;
+        CSweepSetupDlg dialog(rig.state, rig.ops, rig.cycle);
+        dialog.SetMessagePresenter(messages);
+        dialog.m_recordLength = 500;
+        dialog.m_location = location;
+        dialog.show();
+        dialog.accept();
+        QCOMPARE(messages.shown, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(dialog.result(), message.isEmpty() ? int(QDialog::Accepted) : 0);
+        dialog.reject();
     }
 
     void typedSweepSizeDoesNotMoveTheLocationLimit() {

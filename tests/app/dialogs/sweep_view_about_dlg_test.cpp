@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 
 using app::CAboutDlg;
 using app::CSweepViewDlg;
@@ -47,6 +48,13 @@ private slots:
                  QStringList({"X1", "X2", "X5", "X10", "X20", "X50", "X100"}));
     }
 
+    void listShowsItsEntriesWhole() {
+        CSweepViewDlg dialog;
+        OpenAt20(dialog);
+        dialogstest::CheckListsShowTheirEntries(dialog);
+        dialog.reject();
+    }
+
     void entriesMapToFactors() {
         const int16_t factors[] = {1, 2, 5, 10, 20, 50, 100};
         for (int i = 0; i < 7; ++i) {
@@ -71,11 +79,38 @@ private slots:
     void okUntouchedKeepsTheCallersExpansion() {
         CSweepViewDlg dialog;
         OpenAt20(dialog);
-        // Keys on the closed list move the selection but not the expansion.
-        dialog.List(147)->setCurrentIndex(6);
         dialog.accept();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.m_expansion, int16_t{20});
+    }
+
+    // OK takes what the closed list shows after the keys or the wheel chose it.
+    void aChoiceWithTheKeysOrTheWheelIsTaken_data() {
+        QTest::addColumn<bool>("wheel");
+        QTest::addColumn<int>("expansion");
+        QTest::newRow("Up key") << false << 10;
+        QTest::newRow("wheel towards the user") << true << 50;
+    }
+    void aChoiceWithTheKeysOrTheWheelIsTaken() {
+        QFETCH(bool, wheel);
+        QFETCH(int, expansion);
+        CSweepViewDlg dialog;
+        OpenAt20(dialog);
+        auto* list = dialog.List(147);
+        list->setFocus();
+        if (wheel) {
+            const QPointF inside(list->width() / 2.0, list->height() / 2.0);
+            QWheelEvent down(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list, &down);
+        } else {
+            QTest::keyClick(list, Qt::Key_Up);
+        }
+        QCOMPARE(list->currentText(), QStringLiteral("X%1").arg(expansion));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_expansion, int16_t(expansion));
+        QCOMPARE(dialog.m_listIndex, int16_t(list->currentIndex()));
     }
 
     void closingTheListWithoutPickingTakesTheShownEntry() {
@@ -112,8 +147,14 @@ private slots:
                 QCOMPARE(label->pos(), dialog.Units().ToPixels(QRect(11, 17, 0, 0)).topLeft());
             }
         }
+        // The fixed first line; the build's own version in the second, whole in its label.
         QCOMPARE(texts, QStringList({"QUIVEX Application Version 1.0",
-                                     "Copyright (C) the QUIVEX developers"}));
+                                     QStringLiteral("quivex %1 (C) the QUIVEX developers")
+                                         .arg(QStringLiteral(QUIVEX_PROJECT_VERSION))}));
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->text()));
+        }
         QCOMPARE(dialog.Control(1)->geometry(), dialog.Units().ToPixels(QRect(176, 6, 32, 14)));
         dialog.show();
         QTest::mouseClick(dialog.Control(1), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "framework/dialogs/dialog_units.h"
 #include "framework/dialogs/drop_down_list.h"
 #include "framework/dialogs/template_dialog.h"
+#include "list_texts.h"
 #include "recording_messages.h"
 
 #include <QAbstractItemView>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace framework::dialogs;
 using K = ControlKind;
@@ -348,7 +350,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         DropDownList* list = dialog.List(kList);
         QSignalSpy closed(list, &DropDownList::listClosed);
-        list->setCurrentIndex(1); // keys on the closed list
+        list->setCurrentIndex(1); // a selection the program makes is no choice of the user's
         list->hidePopup();
         QCoreApplication::processEvents();
         QCOMPARE(closed.count(), 0);
@@ -361,8 +363,55 @@ private slots:
         QTest::keyClick(list->view(), Qt::Key_Down);
         QTest::keyClick(list->view(), Qt::Key_Return);
         QTRY_COMPARE(closed.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(closed.count(), 1); // one choice, one report
         QCOMPARE(selectionWhenClosed, 2);
         QCOMPARE(list->currentIndex(), 2);
+        dialog.reject();
+    }
+
+    // A list is as wide as its longest entry needs, also for entries put in at opening, and
+    // never narrower than its template.
+    void listsShowTheirLongestEntryWhole() {
+        TestDialog dialog;
+        DropDownList* list = dialog.List(kList);
+        const int templateWidth = dialog.Units().ToPixelsX(48);
+        list->addItem(QStringLiteral("an entry much longer than the box"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialogstest::EntryCutShort(*list), QString());
+        QVERIFY(list->width() > templateWidth);
+        dialog.reject();
+        list->removeItem(3);
+        dialog.show();
+        QCOMPARE(list->width(), templateWidth);
+        dialog.reject();
+    }
+
+    // The keys and the wheel choose on the closed list as well: each choice is reported with
+    // the new selection in place, so that OK takes what the list shows.
+    void aChoiceWithTheKeysOrTheWheelOnTheClosedListIsReported() {
+        TestDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        DropDownList* list = dialog.List(kList);
+        list->setCurrentIndex(0);
+        list->setFocus();
+        QList<int> reported;
+        connect(list, &DropDownList::listClosed, this,
+                [&] { reported << list->currentIndex(); });
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex(), 1);
+        QTest::keyClick(list, Qt::Key_T); // "two" is shown: the next entry with a T
+        QCOMPARE(list->currentIndex(), 2);
+        const QPointF inside(list->width() / 2.0, list->height() / 2.0);
+        QWheelEvent up(inside, list->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &up);
+        QCOMPARE(list->currentIndex(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(reported, (QList<int>{1, 2, 1}));
+        QVERIFY(!list->view()->isVisible());
         dialog.reject();
     }
 };
