@@ -31,8 +31,8 @@ std::string NumberText(std::string_view before, double value, int width, std::st
 
 // The time-window texts: the thresholds of FormatTime, with the blanks in front for the
 // right-aligned end time.
-std::string EndTimeText(double seconds) {
-    const double t = static_cast<float>(seconds); // the precision FormatTime prints with
+std::string EndTimeText(float seconds) {
+    const double t = seconds;
     if (t >= 1.0) {
         return NumberText("      ", t, 7, " Sec");
     }
@@ -85,10 +85,11 @@ void ScopeCursors::RecomputeCursors() {
     // The other channel's X parts keep their times: their pixels belong to the window they
     // were last drawn in.
     const auto other = static_cast<std::size_t>(1 - selected);
-    for (std::size_t k = 0; k < 2; ++k) {
-        const int py = f_.cursorPixels[other][static_cast<std::size_t>(CursorY(static_cast<int>(k)))];
+    for (int k = 0; k < 2; ++k) {
+        const int py = f_.cursorPixels[other][static_cast<std::size_t>(CursorY(k))];
         if (py >= 0) {
-            f_.cursorVolts[other][k] = CursorVoltage(document_.channels[other], py);
+            f_.cursorVolts[other][static_cast<std::size_t>(k)] =
+                CursorVoltage(document_.channels[other], py);
         }
     }
 }
@@ -144,10 +145,12 @@ void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework:
 
     const TimeWindow window =
         VisibleTimeWindow(document_.sweep, f_.startSample, f_.traceWidth, f_.expansion);
+    // Printed in single precision, as every time text is.
     surface.DrawText({rectangle.left, rectangle.top - 2},
                      FormatTime(static_cast<float>(window.start)));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
-    surface.DrawText({rectangle.right, rectangle.top - 2}, EndTimeText(window.end));
+    surface.DrawText({rectangle.right, rectangle.top - 2},
+                     EndTimeText(static_cast<float>(window.end)));
 
     DrawReadoutPanel(document_, services_.state, services_.log, surface, rectangle);
 

@@ -320,9 +320,8 @@ void ScopeDrawing::DrawCursors(Surface& surface) {
         const double t = f_.cursorTimes[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
         if (x >= 0 && window.start <= t && t <= window.end && window.end > window.start) {
             // The column follows the time when the window moved or the expansion changed.
-            x = static_cast<int>((t - window.start) * kGraticuleColumns /
-                                     (window.end - window.start) +
-                                 0.5);
+            x = static_cast<int>(
+                (t - window.start) * kGraticuleColumns / (window.end - window.start) + 0.5);
             f_.lastCursorLines[static_cast<std::size_t>(k)] = static_cast<int16_t>(x);
             surface.DrawLine({g.left + x, g.top}, {g.left + x, g.bottom});
         }

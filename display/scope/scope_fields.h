@@ -52,7 +52,7 @@ struct ScopeFields {
     // Per channel X1, Y1, X2, Y2 relative to the graticule; -1 = not set.
     std::array<std::array<int, 4>, 2> cursorPixels{{{-1, -1, -1, -1}, {-1, -1, -1, -1}}};
     std::array<std::array<double, 2>, 2> cursorTimes{}; // seconds of X cursor 1 and 2
-    std::array<std::array<float, 2>, 2> cursorVolts{}; // volts of Y cursor 1 and 2
+    std::array<std::array<float, 2>, 2> cursorVolts{};  // volts of Y cursor 1 and 2
     int startSample = 0;
     unsigned prevCount = 0;
     unsigned curCount = 0;

@@ -52,8 +52,13 @@ bool ScopePicture::ReceivesSweeps() const {
     return &document_ == services_.state.liveDocument;
 }
 
+int ScopePicture::WindowStart() const {
+    // A location from a file may be negative; the window never starts before sample 0.
+    return std::max(0, document_.sweep.location * core::kSamplesPerDivision);
+}
+
 void ScopePicture::ConvertWholeWindow() {
-    fields.startSample = std::max(0, document_.sweep.location * core::kSamplesPerDivision);
+    fields.startSample = WindowStart();
     fields.prevCount = 0;
     fields.curCount = 0;
     const int end = drawing.ConvertibleEnd();
@@ -91,8 +96,7 @@ void ScopePicture::Update(framework::Surface& surface, int hint) {
         fields.redrawPending = 0;
     }
     if (hint == core::kHintRedraw) {
-        // A location from a file may be negative; the window never starts before sample 0.
-        fields.startSample = std::max(0, document_.sweep.location * core::kSamplesPerDivision);
+        fields.startSample = WindowStart();
         drawing.RedrawTraceArea(surface);
         fields.redrawPending = 0;
         fields.prevCount = 0;

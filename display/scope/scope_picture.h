@@ -53,6 +53,8 @@ private:
     // A replayed document receives no data update that would bring its traces back after an
     // erase: it converts its window at once, and the repaint that follows draws it whole.
     bool ReceivesSweeps() const;
+    // The first sample shown: `location` divisions in.
+    int WindowStart() const;
     void ConvertWholeWindow();
     void ConvertAndDraw(framework::Surface& surface);
 

@@ -19,8 +19,7 @@ inline QString ImageDifference(const QImage& a, const QImage& b,
     QPoint first(-1, -1);
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            if ((!compared || compared(x, y)) && a.pixel(x, y) != b.pixel(x, y) &&
-                differ++ == 0) {
+            if ((!compared || compared(x, y)) && a.pixel(x, y) != b.pixel(x, y) && differ++ == 0) {
                 first = {x, y};
             }
         }

@@ -84,7 +84,8 @@ private slots:
             const int sample0 = j % 200 - 100;
             const int mirrored = std::clamp(2 * (120 - 20) - RawRow(sample0, 20), 0, 240);
             QCOMPARE(blue[static_cast<std::size_t>(j)], (Point{kLeft + j, kTop + mirrored}));
-            QCOMPARE(red[static_cast<std::size_t>(j)], (Point{kLeft + j, kTop + Row(60 - j % 90, -35)}));
+            QCOMPARE(red[static_cast<std::size_t>(j)],
+                     (Point{kLeft + j, kTop + Row(60 - j % 90, -35)}));
         }
     }
 
@@ -113,7 +114,8 @@ private slots:
             const int row = std::clamp(RawRow(counts, -30), 0, 240);
             clamped = clamped || row == 0 || row == 240;
             QCOMPARE(red[static_cast<std::size_t>(j)], (Point{kLeft + j, kTop + row}));
-            QCOMPARE(blue[static_cast<std::size_t>(j)], (Point{kLeft + j, kTop + Row(j % 60 - 30, 15)}));
+            QCOMPARE(blue[static_cast<std::size_t>(j)],
+                     (Point{kLeft + j, kTop + Row(j % 60 - 30, 15)}));
         }
         QVERIFY(clamped); // the sum leaves the graticule and is held at its edges
     }
@@ -136,15 +138,15 @@ private slots:
         QTest::newRow("lowered, X20, below zero")
             << 0 << -30 << 2 << 7 << 1 << 200 << -1.25 << "  -1.250 V";
         QTest::newRow("inverted") << 0 << 20 << 1 << 4 << 2 << 50 << -6.25 << "  -6.250 V";
-        QTest::newRow("inverted below zero") << 0 << -30 << 2 << 7 << 2 << 200 << 1.25
-                                             << "   1.250 V";
+        QTest::newRow("inverted below zero")
+            << 0 << -30 << 2 << 7 << 2 << 200 << 1.25 << "   1.250 V";
         QTest::newRow("ADD reads as drawn") << 0 << 20 << 1 << 4 << 3 << 50 << 6.25 << "   6.250 V";
         // 220 rows x 1000 x 30 000 mV / 120 000: beyond 32-bit products
         QTest::newRow("X1000 at the bottom limit")
             << 0 << -100 << 5 << 0 << 1 << 0 << 55000.0 << "  55.000 kV";
         QTest::newRow("channel 2") << 1 << 40 << 3 << 5 << 1 << 10 << 35.0 << "  35.000 V";
-        QTest::newRow("channel 2 inverted") << 1 << 40 << 3 << 5 << 2 << 10 << -35.0
-                                            << " -35.000 V";
+        QTest::newRow("channel 2 inverted")
+            << 1 << 40 << 3 << 5 << 2 << 10 << -35.0 << " -35.000 V";
     }
     void cursorVoltageFollowsTheRowsAsDrawn() {
         QFETCH(int, channel);
@@ -171,8 +173,9 @@ private slots:
         rig.core.state.selectedChannel = static_cast<int16_t>(channel);
         rig.picture().cursors.SetCursorFromPixel(0, 10, row);
         rig.picture().cursors.ShowCursorStatus(0);
-        QCOMPARE(static_cast<double>(rig.fields().cursorVolts[static_cast<std::size_t>(channel)][0]),
-                 volts);
+        QCOMPARE(
+            static_cast<double>(rig.fields().cursorVolts[static_cast<std::size_t>(channel)][0]),
+            volts);
         QCOMPARE(QString::fromStdString(rig.panes[1]), pane);
     }
 
@@ -200,7 +203,7 @@ private slots:
         dialogs.change = [](core::ChannelSetupValues& v) { v.m_position = -40; };
         commands.OnSetupChannel(1);
         state.selectedChannel = 1;
-        rig.view->RefreshCursorReadouts(); // what selecting channel 2 does
+        rig.view->RefreshCursorReadouts();                 // what selecting channel 2 does
         QCOMPARE(rig.panes[1], std::string("  17.500 V")); // (120 + 40 - 90) x 0.25 V
     }
 

@@ -62,10 +62,8 @@ private slots:
         QVERIFY(bandWentAway);
         // Beside the plot only: the cursor line in it is erased by the plot's own redraw.
         const framework::Rect plot = SpectrumRig().fields().plotRect;
-        const QString difference =
-            testsupport::ImageDifference(drawnOver, drawnFresh, [&plot](int x, int) {
-                return x < plot.left || x > plot.right;
-            });
+        const QString difference = testsupport::ImageDifference(
+            drawnOver, drawnFresh, [&plot](int x, int) { return x < plot.left || x > plot.right; });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
