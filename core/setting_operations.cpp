@@ -182,6 +182,9 @@ void SettingOperations::SetTriggerLevel(SweepSettings& sweep, int16_t percent) {
     }
     sweep.triggerLevel = percent;
     driver_.set_trig(sweep.triggerMode, sweep.triggerLevel, sweep.triggerSource);
+    // Like every setting frame, the trigger frame stops the capture under way (the library
+    // reports -1); without a restart a streamed sweep would wait for it forever.
+    MarkChanged();
 }
 
 void SettingOperations::SetLocation(SweepSettings& sweep, int32_t division) {

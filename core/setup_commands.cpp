@@ -1,6 +1,7 @@
 #include "core/setup_commands.h"
 
 #include "core/quivex_doc.h"
+#include "core/run_state.h"
 
 namespace core {
 
@@ -25,9 +26,14 @@ void SetupCommands::OnSetupChannel(int channel) {
     if (!dialogs_.RunChannelSetup(values)) {
         return;
     }
+    // A new position or probe changes what the trace and the cursors show, with no other
+    // erase to follow: the views draw both again.
+    const bool redraw =
+        values.m_position != record.position || values.m_probeIndex != record.probeIndex;
     if (state_.activeDocument != state_.liveDocument) {
         if (values.m_position != record.position) {
             operations_.SetPosition(record, static_cast<int16_t>(values.m_position));
+            document->UpdateAllViews(kHintErase);
         }
         return;
     }
@@ -50,6 +56,9 @@ void SetupCommands::OnSetupChannel(int channel) {
     }
     if (values.m_probeIndex != record.probeIndex) {
         record.probeIndex = static_cast<int16_t>(values.m_probeIndex);
+    }
+    if (redraw) {
+        document->UpdateAllViews(kHintErase);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/quivex_doc.h"
 #include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
+#include "display/readout/text_field.h"
 
 #include <algorithm>
 #include <array>
@@ -101,17 +102,20 @@ void DrawColumn(framework::Surface& surface, int x, int bottom, int h, int colum
                 const core::ChannelSettings& channel, const core::Measurements& m,
                 int32_t deviceType) {
     FormatBuffer buffer;
-    const auto at = [&](int row) { return Point{x, bottom + row * h}; };
-    surface.DrawText(at(1), Line().Integer(column, 5).View());
-    surface.DrawText(at(2), VoltsPerDivisionLine(channel, deviceType).View());
-    surface.DrawText(at(3), channel.coupling == 0 ? " AC " : " DC ");
+    // Each value fills the column up to the next one.
+    const auto draw = [&](int row, std::string_view text) {
+        DrawFieldText(surface, Point{x, bottom + row * h}, kColumnWidth, text, kReadoutBackground);
+    };
+    draw(1, Line().Integer(column, 5).View());
+    draw(2, VoltsPerDivisionLine(channel, deviceType).View());
+    draw(3, channel.coupling == 0 ? " AC " : " DC ");
     const std::array<float, 5> volts{m.vrms, m.vpp, m.vpk, m.vmin, m.vdc};
     for (std::size_t i = 0; i < volts.size(); ++i) {
-        surface.DrawText(at(4 + static_cast<int>(i)), FormatVoltage(buffer, volts[i]));
+        draw(4 + static_cast<int>(i), FormatVoltage(buffer, volts[i]));
     }
-    surface.DrawText(at(9), Line().Fixed(m.vdb, 7, 2).Text(" dB  ").View());
-    surface.DrawText(at(10), FormatTime(buffer, m.period));
-    surface.DrawText(at(11), FormatFrequency(buffer, m.frequency));
+    draw(9, Line().Fixed(m.vdb, 7, 2).Text(" dB  ").View());
+    draw(10, FormatTime(buffer, m.period));
+    draw(11, FormatFrequency(buffer, m.frequency));
 }
 
 } // namespace
@@ -125,6 +129,8 @@ void DrawReadoutPanel(const core::CQuivexDoc& document, const core::ProgramState
     surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
     surface.SetFont(framework::StockFont::Fixed);
     surface.SetTextColor(framework::Color{0, 0, 0});
+    // The texts on the colour their fields are cleared in.
+    surface.SetBackgroundColor(kReadoutBackground);
 
     const int h = surface.Metrics().height + 2;
     const int left = graticule.left;

@@ -15,7 +15,9 @@ namespace display {
 
 // Draws the panel of `document` around `graticule`. The live document shows the live
 // measurements, any other document its logged ones. `log` gives the log line; null counts as
-// logging off. Leaves the fixed-pitch font selected; alignment and text colour are restored.
+// logging off. Each value of the table is drawn in a field of its own, up to the next column.
+// Leaves the fixed-pitch font and the panel's background selected; alignment and text colour
+// are restored.
 void DrawReadoutPanel(const core::CQuivexDoc& document, const core::ProgramState& state,
                       const core::LogSink* log, framework::Surface& surface,
                       const framework::Rect& graticule);

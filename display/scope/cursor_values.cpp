@@ -1,19 +1,25 @@
 #include "display/scope/cursor_values.h"
 
+#include "display/scope/scope_fields.h"
+
 namespace display {
 
 TimeWindow VisibleTimeWindow(const core::SweepSettings& sweep, int startSample, int traceWidth,
                              int expansion) {
-    const double interval = sweep.sampleIntervalNs;
-    const double start = static_cast<double>(sweep.delaySeconds) + interval * startSample / 1e9;
-    const double span = expansion > 0 ? interval * traceWidth / expansion / 1e9 : 0.0;
-    return {static_cast<float>(start), static_cast<float>(start + span)};
+    // Column 500 of the window at expansion E is sample traceWidth / E from the start.
+    const double width = kGraticuleColumns;
+    const double samples = expansion > 0 ? static_cast<double>(traceWidth) / expansion : 0.0;
+    const auto timeOf = [&](double column) {
+        return (column / width * samples + startSample) * sweep.sampleIntervalNs / 1e9 +
+               static_cast<double>(sweep.delaySeconds);
+    };
+    return {timeOf(0.0), timeOf(width)};
 }
 
-float CursorTime(const core::SweepSettings& sweep, int px, int expansion, int startSample) {
+double CursorTime(const core::SweepSettings& sweep, int px, int expansion, int startSample) {
     const double column = expansion > 0 ? static_cast<double>(px) / expansion : 0.0;
-    return static_cast<float>((column + startSample) * sweep.sampleIntervalNs / 1e9 +
-                              static_cast<double>(sweep.delaySeconds));
+    return (column + startSample) * sweep.sampleIntervalNs / 1e9 +
+           static_cast<double>(sweep.delaySeconds);
 }
 
 int ProbeFactorOf(const core::ChannelSettings& channel) {
@@ -30,7 +36,8 @@ unsigned FullScaleMvOf(const core::ChannelSettings& channel) {
 float CursorVoltage(const core::ChannelSettings& channel, int py) {
     // In double: rows x probe x millivolts reaches beyond 32-bit integers.
     const double rows = 120.0 - channel.position - py;
-    return static_cast<float>(rows * ProbeFactorOf(channel) * FullScaleMvOf(channel) / 120000.0);
+    const double volts = rows * ProbeFactorOf(channel) * FullScaleMvOf(channel) / 120000.0;
+    return static_cast<float>(channel.mode - 1 == kTraceInvert ? -volts : volts);
 }
 
 } // namespace display

@@ -67,9 +67,7 @@ void CQuivexView::RefreshCursorReadouts() {
 }
 
 void CQuivexView::ToggleXYMode() {
-    ScopeFields& f = picture_.fields;
-    f.xyMode = f.xyMode == 0 ? 1 : 0;
-    f.redrawPending = 1;
+    picture_.ToggleXYMode();
     InvalidateErase();
 }
 

@@ -5,6 +5,7 @@
 #include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
+#include "display/readout/text_field.h"
 #include "display/scope/cursor_values.h"
 #include "display/scope/scope_view_services.h"
 
@@ -75,10 +76,21 @@ void ScopeCursors::SetCursorFromPixel(int k, int px, int py) {
 }
 
 void ScopeCursors::RecomputeCursors() {
-    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
+    const int selected = SelectedChannel();
+    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(selected)];
     for (int k = 0; k < 2; ++k) {
         SetCursorFromPixel(k, pixels[static_cast<std::size_t>(CursorX(k))],
                            pixels[static_cast<std::size_t>(CursorY(k))]);
+    }
+    // The other channel's X parts keep their times: their pixels belong to the window they
+    // were last drawn in.
+    const auto other = static_cast<std::size_t>(1 - selected);
+    for (int k = 0; k < 2; ++k) {
+        const int py = f_.cursorPixels[other][static_cast<std::size_t>(CursorY(k))];
+        if (py >= 0) {
+            f_.cursorVolts[other][static_cast<std::size_t>(k)] =
+                CursorVoltage(document_.channels[other], py);
+        }
     }
 }
 
@@ -133,9 +145,12 @@ void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework:
 
     const TimeWindow window =
         VisibleTimeWindow(document_.sweep, f_.startSample, f_.traceWidth, f_.expansion);
-    surface.DrawText({rectangle.left, rectangle.top - 2}, FormatTime(window.start));
+    // Printed in single precision, as every time text is.
+    surface.DrawText({rectangle.left, rectangle.top - 2},
+                     FormatTime(static_cast<float>(window.start)));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
-    surface.DrawText({rectangle.right, rectangle.top - 2}, EndTimeText(window.end));
+    surface.DrawText({rectangle.right, rectangle.top - 2},
+                     EndTimeText(static_cast<float>(window.end)));
 
     DrawReadoutPanel(document_, services_.state, services_.log, surface, rectangle);
 
@@ -150,19 +165,21 @@ void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework:
     const bool y1 = px[CursorY(0)] != -1;
     const bool x2 = px[CursorX(1)] != -1;
     const bool y2 = px[CursorY(1)] != -1;
+    const auto time = [](double t) { return FormatTime(static_cast<float>(t)); };
     const std::pair<const char*, std::string> rows[] = {
-        {"X-Cursor 1", x1 ? FormatTime(times[0]) : kBlankValue},
+        {"X-Cursor 1", x1 ? time(times[0]) : kBlankValue},
         {"Y-Cursor 1", y1 ? FormatVoltage(volts[0]) : kBlankValue},
-        {"X-Cursor 2", x2 ? FormatTime(times[1]) : kBlankValue},
+        {"X-Cursor 2", x2 ? time(times[1]) : kBlankValue},
         {"Y-Cursor 2", y2 ? FormatVoltage(volts[1]) : kBlankValue},
-        {"Delta X", x1 && x2 ? FormatTime(std::fabs(times[1] - times[0])) : kBlankValue},
+        {"Delta X", x1 && x2 ? time(std::fabs(times[1] - times[0])) : kBlankValue},
         {"Delta Y", y1 && y2 ? FormatVoltage(volts[0] - volts[1]) : kBlankValue},
     };
     const int x = rectangle.right + h;
+    const int valueWidth = FieldWidth(surface, kCursorValueCells);
     int y = rectangle.top + h;
     for (const auto& [label, value] : rows) {
         surface.DrawText({x, y}, label);
-        surface.DrawText({x, y + h}, value);
+        DrawFieldText(surface, {x, y + h}, valueWidth, value, kScopeBackground);
         y += 2 * h + h / 2;
     }
 

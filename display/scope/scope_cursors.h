@@ -28,7 +28,8 @@ public:
     // Cursor k (0 or 1) from a graticule-relative pixel. Each part is set inside the
     // graticule, kept in a 20-unit dead band around it and removed farther out.
     void SetCursorFromPixel(int k, int px, int py);
-    // Both cursors of the selected channel again from their pixels, for the settings now.
+    // Both cursors of the selected channel again from their pixels, for the settings now, and
+    // the voltages of the other channel's, so that they are right when it is selected.
     void RecomputeCursors();
     // The time and voltage texts of cursor k in status panes 2k and 2k + 1.
     void ShowCursorStatus(int k);

@@ -2,9 +2,11 @@
 
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
+#include "core/units.h"
 #include "display/scope/cursor_values.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace display {
 
@@ -77,17 +79,35 @@ void ScopeDrawing::Convert(int first, int end) {
         }
         return;
     }
+    // Volts per count of both channels, for the sum that ADD draws.
+    const double scale0 = core::VoltsPerCount(document_.channels[0], state_.fullScaleCounts);
+    const double scale1 = core::VoltsPerCount(document_.channels[1], state_.fullScaleCounts);
     for (int ch = 0; ch < 2; ++ch) {
-        if (f_.traceMode[static_cast<std::size_t>(ch)] < 0) {
+        const int16_t mode = f_.traceMode[static_cast<std::size_t>(ch)];
+        if (mode < 0) {
             continue;
         }
         auto& rows = f_.traceRows[static_cast<std::size_t>(ch)];
         const auto& samples = document_.sampleBuffers[static_cast<std::size_t>(ch)];
-        const int base = 240 - (ch == 0 ? position0 : position1);
+        const int position = ch == 0 ? position0 : position1;
+        const int base = 240 - position;
+        const int zeroRow = 120 - position;
+        const double ownScale = ch == 0 ? scale0 : scale1;
         for (int i = first; i < end; ++i) {
-            const int row =
-                std::clamp(sampleToRow(samples[static_cast<std::size_t>(i)], base), 0, 240);
-            rows[static_cast<std::size_t>(i - f_.startSample)] = static_cast<int16_t>(row);
+            const auto s = static_cast<std::size_t>(i);
+            int16_t sample = samples[s];
+            if (mode == kTraceAdd) {
+                // The sum in volts, back in counts of this channel's V/div and probe.
+                const double volts = samples0[s] * scale0 + samples1[s] * scale1;
+                const double counts = ownScale != 0.0 ? volts / ownScale : 0.0;
+                sample = static_cast<int16_t>(std::lround(std::clamp(counts, -32768.0, 32767.0)));
+            }
+            int row = sampleToRow(sample, base);
+            if (mode == kTraceInvert) {
+                row = 2 * zeroRow - row;
+            }
+            rows[static_cast<std::size_t>(i - f_.startSample)] =
+                static_cast<int16_t>(std::clamp(row, 0, 240));
         }
     }
 }
@@ -297,12 +317,11 @@ void ScopeDrawing::DrawCursors(Surface& surface) {
         surface.SetPen({k == 0 ? PenStyle::Solid : PenStyle::Dash,
                         f_.channelColours[static_cast<std::size_t>(s)], 0});
         int& x = pixels[static_cast<std::size_t>(CursorX(k))];
-        const float t = f_.cursorTimes[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+        const double t = f_.cursorTimes[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
         if (x >= 0 && window.start <= t && t <= window.end && window.end > window.start) {
             // The column follows the time when the window moved or the expansion changed.
-            x = static_cast<int>((static_cast<double>(t) - window.start) * 500.0 /
-                                     (static_cast<double>(window.end) - window.start) +
-                                 0.5);
+            x = static_cast<int>(
+                (t - window.start) * kGraticuleColumns / (window.end - window.start) + 0.5);
             f_.lastCursorLines[static_cast<std::size_t>(k)] = static_cast<int16_t>(x);
             surface.DrawLine({g.left + x, g.top}, {g.left + x, g.bottom});
         }

@@ -19,7 +19,8 @@ public:
                  const core::ProgramState& state);
 
     // Converts samples first..end-1 (offsets from startSample) into trace rows. Samples that
-    // the document does not hold are not converted.
+    // the document does not hold are not converted. An inverted channel is mirrored about its
+    // zero row; an added one shows the volts of both channels at its own V/div and probe.
     void Convert(int first, int end);
     // The samples of the visible window that the document holds: the end of the range that
     // updates convert.

@@ -14,6 +14,13 @@ namespace display {
 inline constexpr framework::Rect GraticuleRect{60, 60, 560, 300};
 inline constexpr framework::Size kScopeTotalSize{700, 500};
 inline constexpr int kTraceRowsLength = 512;
+inline constexpr int kGraticuleColumns = 500;
+
+// `traceMode`: the channel's mode minus 1.
+inline constexpr int16_t kTraceOff = -1;
+inline constexpr int16_t kTraceOn = 0;
+inline constexpr int16_t kTraceInvert = 1; // negated about the channel's zero row
+inline constexpr int16_t kTraceAdd = 2;    // both channels' volts summed at this one's scale
 inline constexpr framework::Color kScopeBackground{255, 255, 255};
 inline constexpr framework::Color kBlack{0, 0, 0};
 
@@ -44,8 +51,8 @@ struct ScopeFields {
     std::array<int16_t, 2> traceMode{0, 0}; // channel mode - 1: -1 off, 0 on, 1 invert, 2 add
     // Per channel X1, Y1, X2, Y2 relative to the graticule; -1 = not set.
     std::array<std::array<int, 4>, 2> cursorPixels{{{-1, -1, -1, -1}, {-1, -1, -1, -1}}};
-    std::array<std::array<float, 2>, 2> cursorTimes{}; // seconds of X cursor 1 and 2
-    std::array<std::array<float, 2>, 2> cursorVolts{}; // volts of Y cursor 1 and 2
+    std::array<std::array<double, 2>, 2> cursorTimes{}; // seconds of X cursor 1 and 2
+    std::array<std::array<float, 2>, 2> cursorVolts{};  // volts of Y cursor 1 and 2
     int startSample = 0;
     unsigned prevCount = 0;
     unsigned curCount = 0;

@@ -35,6 +35,39 @@ void ScopePicture::Erase() {
     cursors.ShowCursorStatus(0);
     cursors.ShowCursorStatus(1);
     fields.redrawPending = 1;
+    if (!ReceivesSweeps()) {
+        ConvertWholeWindow();
+    }
+}
+
+void ScopePicture::ToggleXYMode() {
+    fields.xyMode = fields.xyMode == 0 ? 1 : 0;
+    fields.redrawPending = 1;
+    if (!ReceivesSweeps()) {
+        ConvertWholeWindow();
+    }
+}
+
+bool ScopePicture::ReceivesSweeps() const {
+    return &document_ == services_.state.liveDocument;
+}
+
+int ScopePicture::WindowStart() const {
+    // A location from a file may be negative; the window never starts before sample 0.
+    return std::max(0, document_.sweep.location * core::kSamplesPerDivision);
+}
+
+void ScopePicture::ConvertWholeWindow() {
+    fields.startSample = WindowStart();
+    fields.prevCount = 0;
+    fields.curCount = 0;
+    const int end = drawing.ConvertibleEnd();
+    if (end > fields.startSample) {
+        drawing.Convert(fields.startSample, end);
+        fields.curCount = static_cast<unsigned>(end - fields.startSample);
+    }
+    fields.drawnExpansion = fields.expansion; // the repaint draws with it
+    fields.redrawPending = 0;
 }
 
 void ScopePicture::Update(framework::Surface& surface, int hint) {
@@ -63,8 +96,7 @@ void ScopePicture::Update(framework::Surface& surface, int hint) {
         fields.redrawPending = 0;
     }
     if (hint == core::kHintRedraw) {
-        // A location from a file may be negative; the window never starts before sample 0.
-        fields.startSample = std::max(0, document_.sweep.location * core::kSamplesPerDivision);
+        fields.startSample = WindowStart();
         drawing.RedrawTraceArea(surface);
         fields.redrawPending = 0;
         fields.prevCount = 0;

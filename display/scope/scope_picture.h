@@ -33,6 +33,9 @@ public:
     // Hint 0: the cursors follow the settings now in force and the traces wait for the next
     // data update. The caller then repaints the whole window with background erase.
     void Erase();
+    // Key Y: time traces or the X-Y figure. The caller then repaints the whole window with
+    // background erase.
+    void ToggleXYMode();
     // Any other hint, drawn on the window's surface: 1 a new sweep, 2 sweep complete, 3 new
     // samples, 4 the view's own redraw (location, expansion, cursors).
     void Update(framework::Surface& surface, int hint);
@@ -47,6 +50,12 @@ public:
 
 private:
     void TakeChannelModes();
+    // A replayed document receives no data update that would bring its traces back after an
+    // erase: it converts its window at once, and the repaint that follows draws it whole.
+    bool ReceivesSweeps() const;
+    // The first sample shown: `location` divisions in.
+    int WindowStart() const;
+    void ConvertWholeWindow();
     void ConvertAndDraw(framework::Surface& surface);
 
     core::CQuivexDoc& document_;

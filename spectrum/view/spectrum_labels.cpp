@@ -4,6 +4,7 @@
 #include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
+#include "display/readout/text_field.h"
 #include "spectrum/view/spectrum_view_services.h"
 #include "spectrum_analyzer.h"
 
@@ -147,25 +148,27 @@ void SpectrumLabels::DrawSidePanel(Surface& surface) {
     const int lh = surface.Metrics().height + 2;
     const framework::Rect& r = f_.plotRect;
     const int x = r.left - 5;
-    const auto row = [&](int n) { return framework::Point{x, r.top + n * lh}; };
+    // Each text's field reaches from the left edge of the picture to the plot.
+    const auto draw = [&](int n, std::string_view text) {
+        display::DrawFieldText(surface, {x, r.top + n * lh}, x, text, kSpectrumBackground);
+    };
 
     const SpectrumAnalyzer& analyzer = services_.analyzer;
-    surface.DrawText(row(3), AverageCountText(analyzer.averageMode, analyzer.averageCount));
+    draw(3, AverageCountText(analyzer.averageMode, analyzer.averageCount));
 
     if (computation_.bandShown() != 0) {
-        surface.DrawText(row(6), computation_.settings().dbScale != 0 ? "  BW dB  " : "  BW mW  ");
-        surface.DrawText(row(7), Text(" ", computation_.bandValue(), 5, 3, " ").View());
+        draw(6, computation_.settings().dbScale != 0 ? "  BW dB  " : "  BW mW  ");
+        draw(7, Text(" ", computation_.bandValue(), 5, 3, " ").View());
     } else {
-        surface.DrawText(row(6), kBlankBandLabel);
-        surface.DrawText(row(7), kBlankBandValue);
+        draw(6, kBlankBandLabel);
+        draw(7, kBlankBandValue);
     }
     if (computation_.distortionShown() != 0) {
-        surface.DrawText(row(10), "  Dist.   ");
-        surface.DrawText(row(11),
-                         Text("         ", computation_.distortionValue(), 5, 3, "   ").View());
+        draw(10, "  Dist.   ");
+        draw(11, Text("         ", computation_.distortionValue(), 5, 3, "   ").View());
     } else {
-        surface.DrawText(row(10), kBlankDistLabel);
-        surface.DrawText(row(11), kBlankDistValue);
+        draw(10, kBlankDistLabel);
+        draw(11, kBlankDistValue);
     }
 }
 
@@ -198,10 +201,11 @@ void SpectrumLabels::DrawCursorBlock(Surface& surface, int lh) {
 
     surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const int x = r.right + surface.Metrics().maxCharWidth;
+    const int valueWidth = display::FieldWidth(surface, display::kCursorValueCells);
     int y = r.top + lh;
     for (std::size_t i = 0; i < 6; ++i) {
         surface.DrawText({x, y}, labels[i]);
-        surface.DrawText({x, y + lh}, values[i]);
+        display::DrawFieldText(surface, {x, y + lh}, valueWidth, values[i], kSpectrumBackground);
         y += 2 * lh + lh / 2;
     }
 }

@@ -59,8 +59,9 @@ TEST(SettingOperationsTest, EachOperationSendsSelectsAndRestartsAsItShould) {
         {"SetTriggerSource",
          {true, {"set_trig(0,0,1)"}, 127, 1, {}, nullptr},
          [](Rig& r, core::CQuivexDoc& d) { r.ops.SetTriggerSource(d.sweep, 1); }},
+        // The trigger frame stops a capture under way: the sweep starts again.
         {"SetTriggerLevel",
-         {false, {"set_trig(0,-40,0)"}, -1, 0, {}, nullptr},
+         {true, {"set_trig(0,-40,0)"}, -1, 0, {}, nullptr},
          [](Rig& r, core::CQuivexDoc& d) { r.ops.SetTriggerLevel(d.sweep, -40); }},
         {"SetLocation",
          {false, {}, -1, 0, {core::kHintRedraw}, "7"},

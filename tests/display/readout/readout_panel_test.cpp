@@ -93,8 +93,8 @@ protected:
 };
 
 TEST_F(ReadoutPanel, DrawsEveryTextAtItsPlace) {
-    const Color background{10, 20, 30};
-    surface.SetBackgroundColor(background);
+    const Color background{255, 255, 255}; // the panel's own, whatever the surface had
+    surface.SetBackgroundColor({10, 20, 30});
     surface.SetTextColor({255, 0, 0});
     surface.SetFont(StockFont::Proportional);
     const std::vector<DrawnPrimitive> texts = Draw(live);
@@ -153,7 +153,24 @@ TEST_F(ReadoutPanel, DrawsEveryTextAtItsPlace) {
     EXPECT_EQ(stamp.font, StockFont::Fixed);
     EXPECT_EQ(stamp.color, (Color{0, 0, 0}));
     EXPECT_TRUE(surface.OfKind(DrawnPrimitive::Kind::Line).empty());
-    EXPECT_TRUE(surface.OfKind(DrawnPrimitive::Kind::Fill).empty());
+    // Each value of the table first clears its field: the line's box, up to the next column.
+    const std::vector<DrawnPrimitive> fills = surface.OfKind(DrawnPrimitive::Kind::Fill);
+    ASSERT_EQ(fills.size(), std::size_t{22});
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const int x = i < 11 ? 260 : 460;
+        const int bottom = 300 + static_cast<int>(i % 11 + 1) * kH;
+        SCOPED_TRACE("field " + std::to_string(i));
+        EXPECT_EQ(fills[i].rect, (Rect{x, bottom - (kH - 2), x + 200, bottom}));
+        EXPECT_EQ(fills[i].color, background);
+    }
+    // Each fill comes right before its own text.
+    for (std::size_t i = 1; i < surface.drawn.size(); ++i) {
+        if (surface.drawn[i - 1].kind == DrawnPrimitive::Kind::Fill) {
+            EXPECT_EQ(surface.drawn[i].kind, DrawnPrimitive::Kind::Text);
+            EXPECT_EQ(surface.drawn[i].from.x, surface.drawn[i - 1].rect.left);
+            EXPECT_EQ(surface.drawn[i].from.y, surface.drawn[i - 1].rect.bottom);
+        }
+    }
 }
 
 TEST_F(ReadoutPanel, SweepRateLineDividesInSinglePrecision) {

@@ -396,6 +396,33 @@ private slots:
         QCOMPARE(CountLines(s, kBackgroundPen, {60, 110}, {560, 110}), 1);
     }
 
+    // At a 13 s delay, 50 us/div and expansion 100 one column is 10 ns: a cursor stays on its
+    // column, every arrow key moves it by one, and the delta is exact.
+    void cursorLinesKeepTheirColumnAtALongDelay() {
+        ScopeRig rig;
+        rig.live.sweep.delaySeconds = 13.0f;
+        rig.live.sweep.sampleIntervalNs = 1000;
+        rig.fields().expansion = 100;
+        display::ScopeCursors& c = rig.picture().cursors;
+        c.SetCursorFromPixel(1, 100, -1);
+        c.SetCursorFromPixel(0, 250, -1);
+        const Pen solid{PenStyle::Solid, kBlue, 0};
+        const Pen dashed{PenStyle::Dash, kBlue, 0};
+        RecordingSurface s = rig.Update(core::kHintRedraw);
+        QCOMPARE(CountLines(s, solid, {310, 60}, {310, 300}), 2);
+        QCOMPARE(CountLines(s, dashed, {160, 60}, {160, 300}), 2);
+        for (int column = 251; column <= 256; ++column) {
+            QVERIFY(c.MoveActiveCursor(display::ArrowKey::Right));
+            s = rig.Update(core::kHintRedraw);
+            QCOMPARE(rig.fields().cursorPixels[0][0], column);
+            QCOMPARE(CountLines(s, solid, {60 + column, 60}, {60 + column, 300}), 2);
+        }
+        const int h = RecordingSurface::kAscent + RecordingSurface::kDescent + 2;
+        const DrawnPrimitive* delta = TextAt(s, {560 + h, 60 + h + 4 * (2 * h + h / 2) + h});
+        QVERIFY(delta != nullptr);
+        QCOMPARE(delta->text, std::string("  1.560 uSec      ")); // 156 columns of 10 ns
+    }
+
     // The cursor block: label at y, value at y + h, the next label 2h + h/2 further down;
     // deltas only when both parts are set, Delta X absolute, Delta Y signed.
     void cursorPanelShowsValuesAndDeltas_data() {
@@ -520,7 +547,7 @@ private slots:
         rig.live.sweep.sampleIntervalNs = 1000; // a setting changed
         rig.live.channels[0].vdivIndex = 4;     // 1500 mV full scale
         rig.view->OnUpdate(rig.live, core::kHintErase);
-        QCOMPARE(rig.fields().cursorTimes[0][0], 100e-6f);
+        QCOMPARE(rig.fields().cursorTimes[0][0], 100e-6);
         QCOMPARE(rig.fields().cursorVolts[0][0], 0.75f);
         QCOMPARE(rig.panes[0], std::string(" 100.000 uS"));
         QCOMPARE(rig.panes[1], std::string(" 750.000 mV"));

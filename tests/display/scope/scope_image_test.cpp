@@ -9,6 +9,7 @@
 #include "framework/qt/painter_surface.h"
 #include "framework/qt/qt_print_service.h"
 #include "scope_rig.h"
+#include "support/image_difference.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -169,6 +170,22 @@ void CheckFrame(const QImage& page, double pixelsPerUnit, QPoint origin) {
     }
 }
 
+// Values whose texts change length: the state before (later false) and after a change.
+constexpr int kReadoutValue = 0;
+constexpr int kCursorVoltage = 1;
+void Change(ScopeRig& rig, int change, bool later) {
+    switch (change) {
+    case kReadoutValue: // "-468.750 mV    " then "  1.406 V " in the readout table
+        rig.core.state.liveMeasurements[0].vrms = later ? 1.40625f : -0.46875f;
+        break;
+    default: // row 157 reads -462.500 mV at 500 mV/div, -4.625 V at 5 V/div
+        rig.live.channels[0].vdivIndex = later ? 1 : 4;
+        rig.picture().cursors.SetCursorFromPixel(0, 40, 157);
+        rig.picture().cursors.SetCursorFromPixel(1, 60, 10);
+        break;
+    }
+}
+
 } // namespace
 
 class ScopeImageTest : public QObject {
@@ -225,6 +242,38 @@ private slots:
         rig.Update(core::kHintRedraw);
         Sweep(rig);
         CompareWithImage(Render(rig), "expansion10-cursors");
+    }
+
+    // A text drawn over a longer one at the same place leaves nothing of it behind: the
+    // picture after the change equals the one drawn with the new values from the start. Each
+    // row draws the old picture, changes a value and draws the update that shows it.
+    void shorterTextsLeaveNoLettersBehind_data() {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("hint");
+        QTest::newRow("readout value") << kReadoutValue << int{core::kHintSweepComplete};
+        QTest::newRow("cursor voltage") << kCursorVoltage << int{core::kHintRedraw};
+    }
+    void shorterTextsLeaveNoLettersBehind() {
+        QFETCH(int, change);
+        QFETCH(int, hint);
+        const auto state = [change](ScopeRig& rig, bool later) { Change(rig, change, later); };
+        // Drawn over the old values, or with the new ones from the start.
+        const auto draw = [&](bool over) {
+            ScopeRig rig; // one at a time: the scripted driver is the only one
+            state(rig, false);
+            QImage image = over ? Render(rig) : QImage();
+            state(rig, true);
+            if (!over) {
+                image = Render(rig);
+            }
+            framework::PainterSurface surface(image);
+            rig.picture().Update(surface, hint);
+            return image;
+        };
+        const QImage drawnOver = draw(true);
+        const QImage drawnFresh = draw(false);
+        const QString difference = testsupport::ImageDifference(drawnOver, drawnFresh);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // A log document, not live: its own logged measurements, shown from division 2, with

@@ -178,13 +178,13 @@ private slots:
         QVERIFY(rig.view->HandleCommand(display::cmd::kSweepView));
         QCOMPARE(rig.view->Fields().expansion, 10);
         Click(rig, Qt::LeftButton, 250, 100);
-        const float expected = static_cast<float>(25 * 1000 / 1e9 + static_cast<double>(0.001f));
+        const double expected = 25 * 1000 / 1e9 + static_cast<double>(0.001f);
         QVERIFY(rig.view->Fields().cursorTimes[0][0] == expected);
         QCOMPARE(rig.panes[0], std::string("   1.025 mS"));
         QCOMPARE(rig.view->Fields().lastCursorLines[0], int16_t{250});
         Click(rig, Qt::LeftButton, 255, 100); // a column between two samples
         QVERIFY(rig.view->Fields().cursorTimes[0][0] ==
-                static_cast<float>(25.5 * 1000 / 1e9 + static_cast<double>(0.001f)));
+                25.5 * 1000 / 1e9 + static_cast<double>(0.001f));
     }
 
     void otherChannelShowsItsOwnCursors() {
