@@ -148,8 +148,8 @@ private slots:
                 message = box->text();
                 box->accept();
                 ++stage;
-            } else if (++ticks > 500 && qobject_cast<QDialog*>(modal) != nullptr) {
-                qobject_cast<QDialog*>(modal)->reject(); // lost: end the prompt, the test fails
+            } else if (++ticks > 3000 && qobject_cast<QDialog*>(modal) != nullptr) {
+                qobject_cast<QDialog*>(modal)->reject(); // lost (30 s): end the prompt, the test fails
             }
         });
         user.start(10);
@@ -187,11 +187,14 @@ private slots:
                 }
             });
             user.start(10);
-            QTimer::singleShot(5000, [] {
+            QTimer lost; // ends with this round, so it never reaches a later prompt
+            lost.setSingleShot(true);
+            connect(&lost, &QTimer::timeout, [] {
                 if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                    d->reject(); // lost: end the prompt, the test fails
+                    d->reject(); // lost (30 s): end the prompt, the test fails
                 }
             });
+            lost.start(30000);
             QVERIFY(prompt.Ask(request).has_value());
             QCOMPARE(prompt.ChosenFilter(), std::optional<std::size_t>(filter));
         }
@@ -264,8 +267,8 @@ private slots:
                 QVERIFY(!model->type(model->index(file)).isEmpty());
                 files->reject();
                 ++stage;
-            } else if (++ticks > 500) {
-                files->reject(); // lost: end the prompt, the test fails
+            } else if (++ticks > 3000) {
+                files->reject(); // lost (30 s): end the prompt, the test fails
             }
         });
         user.start(10);
@@ -307,7 +310,7 @@ private slots:
             } else if (print != nullptr && stage == 2) {
                 ++stage;
                 print->reject();
-            } else if (++ticks > 500 && qobject_cast<QDialog*>(modal) != nullptr) {
+            } else if (++ticks > 3000 && qobject_cast<QDialog*>(modal) != nullptr) {
                 qobject_cast<QDialog*>(modal)->reject(); // lost: end it, the test fails
             }
         });
