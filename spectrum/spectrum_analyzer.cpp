@@ -195,9 +195,4 @@ void SpectrumAnalyzer::transform(float* xre, float* xim, int log2, int direction
     fft(xre, xim, log2, direction);
 }
 
-SpectrumAnalyzer& spectrumAnalyzer() {
-    static SpectrumAnalyzer instance;
-    return instance;
-}
-
 } // namespace spectrum

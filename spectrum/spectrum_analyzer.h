@@ -1,7 +1,8 @@
 #pragma once
 // The FFT engine: one frame of signed 16-bit samples of one channel in, a one-sided power
 // spectrum of N/2 bins (watts into `impedance`) out, with calibration, window, normalisation
-// to the frame's mean power, optional phase and averaging.
+// to the frame's mean power, optional phase and averaging. Each spectrum window has one of its
+// own; only the transform's constant tables are common to all.
 
 #include "window_functions.h"
 
@@ -75,8 +76,5 @@ public:
     int averageMode = 0;  // 0 instantaneous, > 0 average, < 0 peak hold
     int averageCount = 0; // frames since the last reset; writing 0 restarts averaging
 };
-
-// The one analyzer of the process, shared by every spectrum view; built on first use.
-SpectrumAnalyzer& spectrumAnalyzer();
 
 } // namespace spectrum

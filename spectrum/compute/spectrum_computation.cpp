@@ -59,8 +59,8 @@ int channelIndex(int channel) {
 
 } // namespace
 
-SpectrumComputation::SpectrumComputation(SpectrumAnalyzer& analyzer)
-    : analyzer_(analyzer), binToPoint_(kMaxBins, 0), pointX_(kLogAxisWidth, 0),
+SpectrumComputation::SpectrumComputation()
+    : binToPoint_(kMaxBins, 0), pointX_(kLogAxisWidth, 0),
       displayValues_(kMaxDisplayWidth + 1, 0.0f), phaseValues_(kMaxDisplayWidth + 1, 0.0f),
       frameScratch_(kMaxFrame, 0) {
     for (auto& rows : traceY_) {
@@ -147,17 +147,6 @@ void SpectrumComputation::updateCalibration(core::ChannelSettings& channel,
     analyzer_.setScaling(scale, offset, probeFactor, fullScaleVolts);
 }
 
-void SpectrumComputation::prepareAnalyzer() {
-    // The analyzer is shared: another view may have set its own size or window since.
-    if (analyzer_.log2Size != settings_.fftLog2) {
-        analyzer_.setSize(settings_.fftLog2);
-    }
-    if (analyzer_.windowType != settings_.windowCode) {
-        analyzer_.setWindow(settings_.windowCode);
-    }
-    analyzer_.phaseEnabled = settings_.phaseShown;
-}
-
 const int16_t* SpectrumComputation::frameOf(const std::vector<int16_t>& samples, int start) {
     const auto n = static_cast<std::size_t>(std::clamp(analyzer_.size, 0, kMaxFrame));
     // A frame past the current sweep reads the older contents of the array; one that would
@@ -173,7 +162,6 @@ const int16_t* SpectrumComputation::frameOf(const std::vector<int16_t>& samples,
 }
 
 void SpectrumComputation::computeFrame(core::CQuivexDoc& doc, int channel) {
-    prepareAnalyzer();
     analyzer_.computeSpectrum(
         frameOf(doc.sampleBuffers[static_cast<std::size_t>(channel)], frameStart_));
 }

@@ -130,7 +130,7 @@ void SpectrumLabels::DrawSpectrumLabels(Surface& surface) {
     const int x = r.left - 5;
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     surface.DrawText({x, (r.bottom - r.top) / 2 + r.top - 12}, "dB"); // in mW mode too
-    surface.DrawText({x, r.top + 2 * lh}, AverageModeText(services_.analyzer.averageMode));
+    surface.DrawText({x, r.top + 2 * lh}, AverageModeText(computation_.analyzer().averageMode));
     surface.DrawText({x, r.top}, ScaleTopText(computation_.scaleTop()));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
     surface.DrawText({x, r.bottom}, ScaleBottomText(computation_.scaleBottom()));
@@ -149,7 +149,7 @@ void SpectrumLabels::DrawSidePanel(Surface& surface) {
     const int x = r.left - 5;
     const auto row = [&](int n) { return framework::Point{x, r.top + n * lh}; };
 
-    const SpectrumAnalyzer& analyzer = services_.analyzer;
+    const SpectrumAnalyzer& analyzer = computation_.analyzer();
     surface.DrawText(row(3), AverageCountText(analyzer.averageMode, analyzer.averageCount));
 
     if (computation_.bandShown() != 0) {

@@ -69,13 +69,13 @@ public:
 private:
     int SelectedChannel() const;
     // Runs the computation for the selected channel: with a new frame, or, for a full redraw,
-    // with the analyzer's spectrum when that is this view's own for this channel. A changed
-    // scale re-places the cursors; returns true then.
+    // with the analyzer's spectrum when it holds a frame of this channel at the settings in
+    // force. A changed scale re-places the cursors; returns true then.
     bool Compute(bool newFrame);
 
     core::CQuivexDoc& document_;
     const SpectrumViewServices& services_;
-    const uint64_t id_; // tells this picture's frames in the shared analyzer from others
+    int frameChannel_ = -1; // channel of the frame the analyzer holds; -1 none
 };
 
 } // namespace spectrum

@@ -76,6 +76,17 @@ void CWspecView::OnChannelSelected() {
     InvalidateErase();
 }
 
+void RestartLiveSpectrumAveraging(const core::ProgramState& state) {
+    if (state.liveDocument == nullptr) {
+        return;
+    }
+    for (framework::View* view : state.liveDocument->Views()) {
+        if (auto* spectrumView = dynamic_cast<CWspecView*>(view)) {
+            spectrumView->RestartAveraging(0);
+        }
+    }
+}
+
 void CWspecView::RestartAveraging(int mode) {
     picture_.computation.restartAveraging(mode);
     UpdateSelf(core::kHintRedraw);
@@ -104,13 +115,13 @@ void CWspecView::OnCopyText() {
     if (services_.clipboard == nullptr || services_.messages == nullptr) {
         return;
     }
-    CopySpectrumText(services_.analyzer, picture_.computation.nyquist(), *services_.clipboard,
-                     *services_.messages);
+    CopySpectrumText(picture_.computation.analyzer(), picture_.computation.nyquist(),
+                     *services_.clipboard, *services_.messages);
 }
 
 void CWspecView::OnSpectrumSetup() {
     SpectrumSetupValues values =
-        PresetSetupValues(picture_.computation.settings(), services_.analyzer);
+        PresetSetupValues(picture_.computation.settings(), picture_.computation.analyzer());
     const int openedChoice = values.averageChoice;
     const bool ok = services_.runSetupDialog ? services_.runSetupDialog(values)
                                              : RunSpectrumSetupDialog(values, this);

@@ -163,8 +163,7 @@ TEST_F(SpectrumAxis, LogMappingFollowsARateChangeAtTheNextSweep) {
     computation.updateForNewSweep(doc, 0, noCursors);
     const std::vector<int16_t> followed(computation.pointX().begin(), computation.pointX().end());
 
-    SpectrumAnalyzer other;
-    SpectrumComputation fresh(other);
+    SpectrumComputation fresh;
     fresh.viewSetup(settings(10, 5, 1, 1), doc.sweep);
     EXPECT_EQ(followed, std::vector<int16_t>(fresh.pointX().begin(), fresh.pointX().end()));
     EXPECT_FLOAT_EQ(computation.axisLow(), 100.0f);

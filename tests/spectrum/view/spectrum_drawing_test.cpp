@@ -218,15 +218,15 @@ private slots:
         rig.FillSine(0, 256, 10, 100);
         rig.computation().restartAveraging(1);
         rig.Sweep();
-        QCOMPARE(rig.analyzer.averageCount, 1);
+        QCOMPARE(rig.analyzer().averageCount, 1);
         RecordingSurface s = rig.Update(core::kHintRedraw);
-        QCOMPARE(rig.analyzer.averageCount, 1);
+        QCOMPARE(rig.analyzer().averageCount, 1);
         QCOMPARE(TextAtOr(s, {60, 58}), std::string(" D.C."));
         QCOMPARE(TracePoints(s, kBlue), ExpectedTrace(rig.computation(), 0));
         QCOMPARE(rig.fields().hideTraces, 0);
         rig.live.sweep.location = 2;
         rig.Update(core::kHintRedraw);
-        QCOMPARE(rig.analyzer.averageCount, 2);
+        QCOMPARE(rig.analyzer().averageCount, 2);
         QCOMPARE(rig.computation().frameStart(), 100);
     }
 
@@ -498,7 +498,7 @@ private slots:
         SpectrumRig rig;
         rig.FillSine(0, 256, 10, 100);
         rig.Setup([](spectrum::SpectrumSetupValues& v) { v.phaseChecked = 1; });
-        QCOMPARE(rig.analyzer.phaseEnabled, 1);
+        QCOMPARE(rig.analyzer().phaseEnabled, 1);
         RecordingSurface s = rig.Sweep();
         QCOMPARE(rig.fields().traceVisible[2], int16_t{0});
         QCOMPARE(TracePoints(s, kGreen), ExpectedTrace(rig.computation(), 2));
@@ -546,36 +546,6 @@ private slots:
         rig.core.state.selectedChannel = 0; // back: channel 1's cursor is still there
         s = rig.Update(core::kHintRedraw);
         QCOMPARE(CountLines(s, Pen{PenStyle::Solid, kBlue, 0}, {160, 60}, {160, 660}), 1);
-    }
-
-    // Two spectrum windows share the analyzer: each redraw shows its own document's spectrum,
-    // never the one the other window computed last.
-    void twoViewsShareTheAnalyzer() {
-        SpectrumRig rig;
-        rig.FillSine(0, 256, 10, 100);
-        rig.Sweep();
-        rig.Update(core::kHintRedraw);
-        const std::vector<int16_t> own(rig.computation().traceRows(0).begin(),
-                                       rig.computation().traceRows(0).end());
-        auto replay = rig.core.NewDocument();
-        replay->sweep.sampleIntervalNs = 20000;
-        for (std::size_t i = 0; i < 512; ++i) {
-            replay->sampleBuffers[0][i] = static_cast<int16_t>(
-                std::lround(50 * std::sin(2 * std::numbers::pi * 30.0 * double(i) / 256)));
-        }
-        spectrum::CWspecView other(*replay, rig.services);
-        other.OnInitialUpdate();
-        other.OnUpdate(*replay, core::kHintRedraw);
-        const auto otherRows = other.Computation().traceRows(0);
-        QCOMPARE(std::min_element(otherRows.begin(), otherRows.end()) - otherRows.begin(),
-                 std::ptrdiff_t{30});
-        const int count = rig.analyzer.averageCount;
-        rig.Update(core::kHintRedraw);
-        const auto rows = rig.computation().traceRows(0);
-        QVERIFY(std::equal(rows.begin(), rows.end(), own.begin(), own.end()));
-        QCOMPARE(rig.analyzer.averageCount, count); // instantaneous: one frame, its own
-        rig.Update(core::kHintRedraw);                // its own again: nothing computed
-        QVERIFY(std::equal(rows.begin(), rows.end(), own.begin(), own.end()));
     }
 
     // Through the view's own method on its window image.

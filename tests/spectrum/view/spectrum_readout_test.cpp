@@ -176,21 +176,21 @@ private slots:
         QCOMPARE(text.substr(0, 18), std::string("  0.000,   0.000\r\n"));
         // Bin 10 holds the sine's power in watts: about A^2 / 1200 = 0.458 W.
         const double watts = DftWatts(rig.live.sampleBuffers[0], 256, 10, kVoltsPerCount);
-        QVERIFY(std::fabs(rig.analyzer.power[10] - watts) < 1e-4 * watts);
+        QVERIFY(std::fabs(rig.analyzer().power[10] - watts) < 1e-4 * watts);
         const std::string line10 =
-            CPrintf("%7.3f, %7.3f\r\n", 1953.125, double{rig.analyzer.power[10]});
+            CPrintf("%7.3f, %7.3f\r\n", 1953.125, double{rig.analyzer().power[10]});
         QVERIFY(line10.starts_with("1953.125,   0.45"));
         QVERIFY(text.find(line10) != std::string::npos);
 
         // A spectrum set by hand, every line against printf in the C locale.
         for (int i = 0; i < 128; ++i) {
-            rig.analyzer.power[i] = 0.5f * static_cast<float>(i) + (i == 3 ? 1234.5678f : 0.0f);
+            rig.analyzer().power[i] = 0.5f * static_cast<float>(i) + (i == 3 ? 1234.5678f : 0.0f);
         }
-        const std::string built = spectrum::BuildSpectrumText(rig.analyzer, 25000.0f);
+        const std::string built = spectrum::BuildSpectrumText(rig.analyzer(), 25000.0f);
         std::string expected;
         double f = 0.0;
         for (int i = 0; i < 128; ++i) {
-            expected += CPrintf("%7.3f, %7.3f\r\n", f, double{rig.analyzer.power[i]});
+            expected += CPrintf("%7.3f, %7.3f\r\n", f, double{rig.analyzer().power[i]});
             f += 25000.0 / 128;
         }
         QCOMPARE(built, expected);
@@ -207,8 +207,8 @@ private slots:
         rig.services.clipboard = &clipboard;
         rig.view = std::make_unique<spectrum::CWspecView>(rig.live, rig.services);
         rig.view->OnInitialUpdate();
-        std::fill_n(rig.analyzer.power.get(), 128, 0.0f);
-        rig.analyzer.power[1] = 0.25f;
+        std::fill_n(rig.analyzer().power.get(), 128, 0.0f);
+        rig.analyzer().power[1] = 0.25f;
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(rig.view->HandleCommand(spectrum::cmd::kCopyText));
         const QString text = QGuiApplication::clipboard()->text();

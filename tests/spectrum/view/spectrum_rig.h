@@ -1,7 +1,6 @@
 #pragma once
 // A spectrum view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle, setting operations), an analyzer of the
-// test's own, recording doubles of the view's services, and helpers that fill the sample
+// scripted driver, live document, acquisition cycle, setting operations), recording doubles of the view's services, and helpers that fill the sample
 // buffers and read what the view drew on a recording surface.
 
 #include "core/run_state.h"
@@ -47,7 +46,6 @@ using SetupScript = std::function<bool(spectrum::SpectrumSetupValues&)>;
 struct SpectrumRig {
     coretest::Rig core;
     core::CQuivexDoc& live = *core.live;
-    spectrum::SpectrumAnalyzer analyzer;
 
     std::map<int, std::string> panes; // last text of each status pane selector
     int paneWrites = 0;
@@ -60,7 +58,6 @@ struct SpectrumRig {
     spectrum::SpectrumViewServices services{
         .state = core.state,
         .cycle = core.cycle,
-        .analyzer = analyzer,
         .log = &core.log,
         .operations = &core.ops,
         .setPaneText =
@@ -96,6 +93,7 @@ struct SpectrumRig {
     spectrum::SpectrumPicture& picture() { return view->Picture(); }
     spectrum::SpectrumFields& fields() { return view->Picture().fields; }
     spectrum::SpectrumComputation& computation() { return view->Picture().computation; }
+    spectrum::SpectrumAnalyzer& analyzer() { return computation().analyzer(); }
 
     // The setup command with the dialog answering OK after `change`.
     void Setup(const std::function<void(spectrum::SpectrumSetupValues&)>& change) {
