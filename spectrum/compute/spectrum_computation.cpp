@@ -60,7 +60,7 @@ int channelIndex(int channel) {
 } // namespace
 
 SpectrumComputation::SpectrumComputation()
-    : binToPoint_(kMaxBins, 0), pointX_(kLogAxisWidth, 0),
+    : binToPoint_(kMaxBins, 0), pointX_(kLogPointCapacity, 0),
       displayValues_(kMaxDisplayWidth + 1, 0.0f), phaseValues_(kMaxDisplayWidth + 1, 0.0f),
       frameScratch_(kMaxFrame, 0) {
     for (auto& rows : traceY_) {
@@ -88,9 +88,9 @@ void SpectrumComputation::buildLayout() {
 }
 
 void SpectrumComputation::rebuildLogMapping() {
-    pointCount_ =
-        static_cast<int16_t>(buildLogMapping(axis_.nyquist, axis_.axisLow, settings_.binCount,
-                                             binToPoint_.data(), pointX_.data(), kLogAxisWidth));
+    pointCount_ = static_cast<int16_t>(buildLogMapping(axis_.nyquist, axis_.axisLow,
+                                                       settings_.binCount, binToPoint_.data(),
+                                                       pointX_.data(), kLogPointCapacity));
     mappingNyquist_ = axis_.nyquist;
 }
 

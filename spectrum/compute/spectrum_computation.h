@@ -103,7 +103,8 @@ public:
     float axisLow() const { return axis_.axisLow; }
     float displayCorrection() const { return displayCorrection_; }
 
-    // Logarithmic axis only: display point of each bin, x position of each point.
+    // Logarithmic axis only: display point of each bin, x position of each point (negative
+    // for the points of bins below axisLow, which are not drawn).
     std::span<const int16_t> binToPoint() const { return {binToPoint_.data(), bins()}; }
     std::span<const int16_t> pointX() const;
 
@@ -117,7 +118,8 @@ public:
     std::span<const int16_t> traceRows(int t) const;
 
     // Plot column of display point j: on the linear axis j × `pixelsPerBin`, except that bin 0
-    // shares the column of bin 1; on the logarithmic axis `pointX`[j].
+    // shares the column of bin 1; on the logarithmic axis `pointX`[j], negative left of the
+    // plot.
     int pointColumn(int j) const;
 
     // Scale, readouts, frames.

@@ -476,6 +476,31 @@ private slots:
                  CPrintf("%8.3f mW", double{rig.computation().scaleTop() / 2}));
     }
 
+    // 8192 points at 25 kHz on the logarithmic axis from 10 Hz: the bins at 3.05 and 9.16 Hz lie
+    // left of the plot and are not drawn; the trace starts with the bin at 15.3 Hz, column 23.
+    void logAxisDrawsNoBinBelowItsLowEnd() {
+        SpectrumRig rig;
+        rig.Setup([](spectrum::SpectrumSetupValues& v) {
+            v.sizeChoice = 5;
+            v.logChecked = 1;
+        });
+        rig.FillSine(0, 8192, 16.384, 2000);
+        const RecordingSurface s = rig.Sweep();
+        const std::vector<Point> blue = TracePoints(s, kBlue);
+        const spectrum::SpectrumComputation& c = rig.computation();
+        QCOMPARE(blue.size(), std::size_t(c.pointCount() - 2));
+        QCOMPARE(blue.front(), (Point{kLeft + 23, kTop + c.traceRows(0)[2]}));
+        for (std::size_t j = 0; j < blue.size(); ++j) {
+            QCOMPARE(blue[j],
+                     (Point{kLeft + c.pointColumn(int(j) + 2), kTop + c.traceRows(0)[j + 2]}));
+        }
+        // Erased as drawn.
+        const RecordingSurface next = rig.Sweep();
+        const auto erased = PointsOf(LinesWith(next, kBackgroundPen));
+        QVERIFY(std::search(erased.begin(), erased.end(), blue.begin(), blue.end()) !=
+                erased.end());
+    }
+
     // A new scale re-places the cursors at their pixels: their levels follow, with the texts.
     void cursorsFollowANewScale() {
         SpectrumRig rig;

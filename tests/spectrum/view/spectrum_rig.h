@@ -178,12 +178,16 @@ inline std::vector<Point> TracePoints(const RecordingSurface& s, Color colour) {
     return PointsOf(LinesWith(s, Pen{PenStyle::Solid, colour, 0}));
 }
 
-// The points the view should draw for trace t from the computation's rows.
+// The points the view should draw for trace t from the computation's rows: those in the plot
+// (on the logarithmic axis, bins below its low end lie left of it).
 inline std::vector<Point> ExpectedTrace(const spectrum::SpectrumComputation& c, int t) {
     std::vector<Point> out;
     const auto rows = c.traceRows(t);
     for (std::size_t j = 0; j < rows.size(); ++j) {
-        out.push_back({kLeft + c.pointColumn(static_cast<int>(j)), kTop + rows[j]});
+        const int x = c.pointColumn(static_cast<int>(j));
+        if (x >= 0) {
+            out.push_back({kLeft + x, kTop + rows[j]});
+        }
     }
     return out;
 }
