@@ -75,8 +75,8 @@ SpectrumLabels::SpectrumLabels(const SpectrumFields& fields, SpectrumComputation
                                const SpectrumViewServices& services)
     : f_(fields), computation_(computation), document_(document), services_(services) {}
 
-std::string SpectrumLabels::NyquistText(float nyquist) {
-    const double f = nyquist;
+std::string SpectrumLabels::FrequencyLabelText(float hz) {
+    const double f = hz;
     if (f >= 1000000.0) {
         return std::string(Text("", f / 1000000.0, 7, 3, " MHz      ").View());
     }
@@ -121,11 +121,14 @@ void SpectrumLabels::DrawSpectrumLabels(Surface& surface) {
     computation_.updateAxisLimits(document_.sweep);
     const framework::Rect& r = f_.plotRect;
 
+    // Each end names its own frequency: the linear axis runs from D.C. to nyquist, the
+    // logarithmic one from axisLow to axisHigh.
+    const bool logAxis = computation_.settings().logAxis != 0;
     surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    surface.DrawText({r.left, r.top - 2}, " D.C.");
-    // The right end always names nyquist, also on the logarithmic axis.
+    surface.DrawText({r.left, r.top - 2},
+                     logAxis ? FrequencyLabelText(computation_.axisLow()) : std::string(" D.C."));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
-    surface.DrawText({r.right, r.top - 2}, NyquistText(computation_.nyquist()));
+    surface.DrawText({r.right, r.top - 2}, FrequencyLabelText(computation_.axisHigh()));
 
     const int x = r.left - 5;
     surface.SetTextAlign(HAlign::Right, VAlign::Top);

@@ -253,10 +253,10 @@ private slots:
 
     void labelTexts() {
         using L = spectrum::SpectrumLabels;
-        QCOMPARE(L::NyquistText(25000.0f), std::string(" 25.000 KHz      "));
-        QCOMPARE(L::NyquistText(999.0f), std::string("999.000 Hz      "));
-        QCOMPARE(L::NyquistText(1000.0f), std::string("  1.000 KHz      "));
-        QCOMPARE(L::NyquistText(2500000.0f), std::string("  2.500 MHz      "));
+        QCOMPARE(L::FrequencyLabelText(25000.0f), std::string(" 25.000 KHz      "));
+        QCOMPARE(L::FrequencyLabelText(999.0f), std::string("999.000 Hz      "));
+        QCOMPARE(L::FrequencyLabelText(1000.0f), std::string("  1.000 KHz      "));
+        QCOMPARE(L::FrequencyLabelText(2500000.0f), std::string("  2.500 MHz      "));
         QCOMPARE(L::ScaleTopText(10.0f), std::string("  10.000  "));
         QCOMPARE(L::ScaleBottomText(-90.0f), std::string(" -90.000 "));
         QCOMPARE(L::ScaleBottomText(-100.0f), std::string(" -100.00 "));
@@ -268,6 +268,38 @@ private slots:
         QCOMPARE(L::AverageCountText(1, 0), std::string(7, ' ')); // "%5.0d" of 0 has no digit
         QCOMPARE(L::AverageCountText(1, 12), CPrintf(" %5.0d ", 12));
         QCOMPARE(L::AverageCountText(-1, 32000), std::string(" 32000 "));
+    }
+
+    // The logarithmic axis names the frequencies at its ends: axisLow at the left, axisHigh at
+    // the right; the linear axis starts at D.C. and ends at nyquist.
+    void logAxisLabelsItsEnds_data() {
+        QTest::addColumn<int>("ns");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("25 kHz") << 20000 << " 10.000 Hz      "
+                                << "100.000 KHz      ";
+        QTest::newRow("1 kHz") << 500000 << "  0.100 Hz      "
+                               << "  1.000 KHz      ";
+        QTest::newRow("500 kHz") << 1000 << "100.000 Hz      "
+                                 << "  1.000 MHz      ";
+    }
+    void logAxisLabelsItsEnds() {
+        QFETCH(int, ns);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        SpectrumRig rig;
+        rig.live.sweep.sampleIntervalNs = ns;
+        rig.Setup([](spectrum::SpectrumSetupValues& v) { v.logChecked = 1; });
+        RecordingSurface s = rig.Update(core::kHintRedraw);
+        QCOMPARE(TextAtOr(s, {60, 58}), left.toStdString());
+        QCOMPARE(TextAtOr(s, {572, 58}), right.toStdString());
+        QVERIFY(!HasText(s, " D.C."));
+
+        rig.Setup([](spectrum::SpectrumSetupValues& v) { v.logChecked = 0; });
+        s = rig.Paint();
+        QCOMPARE(TextAtOr(s, {60, 58}), std::string(" D.C."));
+        QCOMPARE(TextAtOr(s, {572, 58}),
+                 spectrum::SpectrumLabels::FrequencyLabelText(rig.computation().nyquist()));
     }
 
     // The labels at their places: the axis ends above the plot, the scale at the left.
