@@ -39,8 +39,9 @@ public:
     // Reads exactly `size` samples; returns `power`.
     float* computeSpectrum(const int16_t* samples);
 
-    // Power between f1 and f2 (in either order) into `bandSum`, all bins into `totalSum`;
-    // fmax is the frequency of the top of the bin range. Neither sum is ever 0.
+    // Power between f1 and f2 (in either order) into `bandSum`, all bins into `totalSum`, the
+    // bins outside the band into `outsideSum`; fmax is the frequency of the top of the bin
+    // range. Neither bandSum nor totalSum is ever 0.
     void bandPower(float f1, float f2, float fmax);
 
     // Multiplies elements 0 ... N-1 of both arrays by `window`, unless the window is 0.
@@ -66,6 +67,7 @@ public:
     float impedance = 600.0f;        // reference resistance, ohms
     float bandSum = 0.0f;
     float totalSum = 0.0f;
+    double outsideSum = 0.0; // summed on its own: the difference of the two loses it
     int size = 256;
     int capacity = 8192;
     int halfSize = 128;

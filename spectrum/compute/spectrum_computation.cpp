@@ -247,10 +247,7 @@ void SpectrumComputation::measureBand(const XCursors& cursors) {
         }
         bandShown_ = 1;
     }
-    // Rounding can leave the total a hair below the band when all power is inside it; the
-    // power outside is then 0, not a negative number under the root.
-    const float outside = std::max(analyzer_.totalSum - band, 0.0f);
-    distortionValue_ = static_cast<float>(100.0 * std::sqrt(double{outside / band}));
+    distortionValue_ = static_cast<float>(100.0 * std::sqrt(analyzer_.outsideSum / double{band}));
     distortionShown_ = 1;
 }
 
