@@ -1,7 +1,8 @@
 #pragma once
 // Copy Text of the spectrum view: the analyzer's current power spectrum as text, one line per
-// bin with its frequency and its power in watts, "%7.3f, %7.3f" and CR LF, no header. The
-// power is the analyzer's own, not converted to mW or dB and without the display correction.
+// bin with its frequency and its power in watts, "%7.3f, %.6e" and CR LF, no header. The
+// power is the analyzer's own, not converted to mW or dB and without the display correction,
+// with seven significant digits: a bin of a microwatt reads as such, not as 0.000.
 
 #include <string>
 
