@@ -7,6 +7,7 @@
 #include "spectrum/view/spectrum_view_services.h"
 #include "spectrum_analyzer.h"
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -93,8 +94,20 @@ std::string SpectrumLabels::AverageModeText(int averageMode) {
     return averageMode > 0 ? "   Avg. " : "    Peak  ";
 }
 
-std::string SpectrumLabels::ScaleTopText(float top) {
-    return std::string(Text(" ", top, 7, 3, "  ").View());
+std::string SpectrumLabels::ScaleTopText(float top, bool db) {
+    if (db || top < 1.0f) {
+        return std::string(Text(" ", top, 7, 3, "  ").View());
+    }
+    // A mW decade: whole ones without decimals, from 10^5 as a power of ten, so that its
+    // digits fit the margin left of the plot.
+    if (top < 1e5f) {
+        return std::string(Text(" ", top, 7, 0, "  ").View());
+    }
+    char digits[32];
+    char* end =
+        std::to_chars(digits, digits + sizeof digits, double{top}, std::chars_format::scientific, 0)
+            .ptr;
+    return " " + std::string(digits, end) + "  ";
 }
 
 std::string SpectrumLabels::ScaleBottomText(float bottom) {
@@ -134,7 +147,8 @@ void SpectrumLabels::DrawSpectrumLabels(Surface& surface) {
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     surface.DrawText({x, (r.bottom - r.top) / 2 + r.top - 12}, "dB"); // in mW mode too
     surface.DrawText({x, r.top + 2 * lh}, AverageModeText(computation_.analyzer().averageMode));
-    surface.DrawText({x, r.top}, ScaleTopText(computation_.scaleTop()));
+    surface.DrawText({x, r.top},
+                     ScaleTopText(computation_.scaleTop(), computation_.settings().dbScale != 0));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
     surface.DrawText({x, r.bottom}, ScaleBottomText(computation_.scaleBottom()));
 

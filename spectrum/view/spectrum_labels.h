@@ -32,7 +32,8 @@ public:
     // A frequency at an end of the axis: "%7.3f Hz      ", KHz or MHz.
     static std::string FrequencyLabelText(float hz);
     static std::string AverageModeText(int averageMode);
-    static std::string ScaleTopText(float top);
+    // The top of the scale: " %7.3f  " in dB; in mW the decade, short enough for the margin.
+    static std::string ScaleTopText(float top, bool db);
     static std::string ScaleBottomText(float bottom);
     static std::string AverageCountText(int averageMode, int averageCount);
 

@@ -257,7 +257,15 @@ private slots:
         QCOMPARE(L::FrequencyLabelText(999.0f), std::string("999.000 Hz      "));
         QCOMPARE(L::FrequencyLabelText(1000.0f), std::string("  1.000 KHz      "));
         QCOMPARE(L::FrequencyLabelText(2500000.0f), std::string("  2.500 MHz      "));
-        QCOMPARE(L::ScaleTopText(10.0f), std::string("  10.000  "));
+        QCOMPARE(L::ScaleTopText(10.0f, true), std::string("  10.000  "));
+        // mW decades: thousandths with three decimals, whole ones without, large ones as powers.
+        QCOMPARE(L::ScaleTopText(0.001f, false), std::string("   0.001  "));
+        QCOMPARE(L::ScaleTopText(0.1f, false), std::string("   0.100  "));
+        QCOMPARE(L::ScaleTopText(1.0f, false), std::string("       1  "));
+        QCOMPARE(L::ScaleTopText(10000.0f, false), std::string("   10000  "));
+        QCOMPARE(L::ScaleTopText(100000.0f, false), std::string(" 1e+05  "));
+        QCOMPARE(L::ScaleTopText(1e6f, false), std::string(" 1e+06  "));
+        QCOMPARE(L::ScaleTopText(1e38f, false), std::string(" 1e+38  "));
         QCOMPARE(L::ScaleBottomText(-90.0f), std::string(" -90.000 "));
         QCOMPARE(L::ScaleBottomText(-100.0f), std::string(" -100.00 "));
         QCOMPARE(L::ScaleBottomText(0.0f), std::string("   0.000 "));
@@ -322,7 +330,7 @@ private slots:
         QCOMPARE(TextAtOr(s, {55, 60 + 2 * kLineHeight}), std::string("    Peak  "));
         QCOMPARE(TextAtOr(s, {55, 60 + 3 * kLineHeight}), std::string("     1 "));
         QCOMPARE(TextAtOr(s, {55, 60}),
-                 spectrum::SpectrumLabels::ScaleTopText(rig.computation().scaleTop()));
+                 spectrum::SpectrumLabels::ScaleTopText(rig.computation().scaleTop(), true));
         const DrawnPrimitive* bottom = TextAt(s, {55, 660});
         QVERIFY(bottom != nullptr);
         QCOMPARE(bottom->vAlign, framework::VAlign::Bottom);

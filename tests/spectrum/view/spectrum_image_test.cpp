@@ -174,6 +174,23 @@ private slots:
         CompareWithImage(Render(rig), "db-log-cursors");
     }
 
+    // Every mW decade the scale can reach fits the 55 units left of the plot in the font it is
+    // drawn in: drawn right-aligned at x = 55, its first character lies at x >= 0. (Leading
+    // blanks only overwrite older texts and may fall outside.)
+    void mwScaleTopFitsTheMargin() {
+        const QFontMetrics metrics(
+            framework::PainterSurface::StockQFont(framework::StockFont::Proportional));
+        float decade = 0.001f;
+        for (int k = -3; k <= 38; ++k) {
+            spectrum::VerticalScale s;
+            s.chooseMilliwatts(decade);
+            const std::string text = spectrum::SpectrumLabels::ScaleTopText(s.scaleTop, false);
+            const std::string ink = text.substr(text.find_first_not_of(' '));
+            QVERIFY2(metrics.horizontalAdvance(QString::fromStdString(ink)) <= 55, text.c_str());
+            decade *= 10.0f;
+        }
+    }
+
     // The page through the real QPrinter to PDF, 8 x 10.5 inches without margins: the picture
     // fills 7 inches across from half an inch in, and, the page being shorter than 8.6 inches
     // plus two, 9.5 inches down from half an inch.
