@@ -143,8 +143,9 @@ void CWspecView::OnSpectrumSetup() {
         picture_.ViewSetup(result.settings);
         SetTotalSize(picture_.TotalSize());
     }
-    // After the rebuild, so that a new averaging choice holds even when it restarted averaging.
-    if (values.averageChoice != openedChoice) {
+    // After the rebuild, which restarts averaging: the mode shown at OK holds from a fresh
+    // count, whether it is a new choice or the one left as it was.
+    if (result.changed || values.averageChoice != openedChoice) {
         picture_.computation.restartAveraging(values.averageModeValue);
     }
     // The erase request repaints only the live document's views: any other document's view

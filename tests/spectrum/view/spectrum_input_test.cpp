@@ -338,8 +338,8 @@ private slots:
         QVERIFY(rig.core.driver.calls.empty());
     }
 
-    // A rebuild clears the cursors and restarts averaging in instantaneous mode, unless a new
-    // averaging choice comes with it.
+    // A rebuild clears the cursors and restarts averaging from a fresh count in the mode the
+    // dialog showed at OK: the one in force when it was left alone, or a new choice.
     void setupRebuilds() {
         SpectrumRig rig;
         rig.FillSine(0, 256, 10, 100);
@@ -350,7 +350,7 @@ private slots:
         const float correction = rig.computation().displayCorrection();
         rig.Setup([](spectrum::SpectrumSetupValues& v) { v.dbChecked = 0; });
         QCOMPARE(rig.fields().cursorPixels[0][2], -1);
-        QCOMPARE(rig.analyzer().averageMode, 0);
+        QCOMPARE(rig.analyzer().averageMode, 1);
         QCOMPARE(rig.analyzer().averageCount, 0);
         QCOMPARE(rig.computation().settings().dbScale, 0);
         QVERIFY(std::fabs(10 * std::log10(rig.computation().displayCorrection()) - correction) <
@@ -363,6 +363,54 @@ private slots:
         QCOMPARE(rig.analyzer().windowType, 1);
         QCOMPARE(rig.analyzer().averageMode, 1);
         QCOMPARE(rig.analyzer().averageCount, 0);
+    }
+
+    // Average with the logarithmic axis, then only the axis unticked: averaging stays on, and
+    // the dialog opens with it the next time. So for peak hold and a new size, and through the
+    // dialog's own OK as well as a runner that leaves the mode's value alone.
+    void setupKeepsTheAveragingShownAtOk_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("setsModeValue");
+        QTest::newRow("average") << 1 << 1 << true;
+        QTest::newRow("peak hold") << 2 << -1 << true;
+        QTest::newRow("average, value left alone") << 1 << 1 << false;
+        QTest::newRow("peak hold, value left alone") << 2 << -1 << false;
+    }
+    void setupKeepsTheAveragingShownAtOk() {
+        QFETCH(int, choice);
+        QFETCH(int, mode);
+        QFETCH(bool, setsModeValue);
+        SpectrumRig rig;
+        rig.FillSine(0, 256, 10, 100);
+        rig.Setup([choice](spectrum::SpectrumSetupValues& v) {
+            v.logChecked = 1;
+            v.averageChoice = choice;
+        });
+        rig.Sweep();
+        rig.Sweep();
+        QCOMPARE(rig.analyzer().averageMode, mode);
+        QCOMPARE(rig.analyzer().averageCount, 2);
+        const auto untick = [](spectrum::SpectrumSetupValues& v) { v.logChecked = 0; };
+        if (setsModeValue) {
+            rig.Setup(untick);
+        } else {
+            rig.setupScripts.push_back([untick](spectrum::SpectrumSetupValues& v) {
+                untick(v);
+                return true;
+            });
+            rig.view->HandleCommand(spectrum::cmd::kSpectrumSetup);
+        }
+        QCOMPARE(rig.computation().settings().logAxis, 0);
+        QCOMPARE(rig.analyzer().averageMode, mode);
+        QCOMPARE(rig.analyzer().averageCount, 0);
+        rig.Sweep();
+        QCOMPARE(rig.analyzer().averageCount, 1);
+        rig.Setup([](spectrum::SpectrumSetupValues& v) { v.sizeChoice = 1; });
+        QCOMPARE(rig.analyzer().averageMode, mode);
+        QCOMPARE(rig.analyzer().averageCount, 0);
+        QVERIFY(rig.view->HandleCommand(spectrum::cmd::kSpectrumSetup)); // Cancel
+        QCOMPARE(rig.setupCalls.back().averageChoice, choice);
     }
 
     // Cancel changes nothing; a replayed document's record length is left alone, and its
