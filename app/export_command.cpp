@@ -5,6 +5,8 @@
 #include "display/scope/quivex_view.h"
 #include "framework/file_prompt.h"
 #include "framework/qt/services.h"
+#include "spectrum/view/spectrum_export.h"
+#include "spectrum/view/wspec_view.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,10 +66,46 @@ std::string ExportPath(const std::string& path, const ExportFormat& format) {
 }
 
 void ExportCommand::Run(const display::CQuivexView& view) {
+    std::vector<std::size_t> all(ExportFormats().size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = i;
+    }
+    RunWith(all, [&view](const ExportFormat& format, const std::string& path) {
+        if (format.picture) {
+            return display::ExportViewImage(view, format.image, path);
+        }
+        const sweep_export::Result result =
+            sweep_export::ExportSweep(view.Document(), format.sweep, path);
+        return framework::ExportResult{result.ok, result.message};
+    });
+}
+
+void ExportCommand::Run(const spectrum::CWspecView& view) {
+    std::vector<std::size_t> offered;
+    for (std::size_t i = 0; i < ExportFormats().size(); ++i) {
+        const ExportFormat& format = ExportFormats()[i];
+        if (format.picture || format.sweep == sweep_export::Format::Csv) {
+            offered.push_back(i);
+        }
+    }
+    RunWith(offered, [&view](const ExportFormat& format, const std::string& path) {
+        if (format.picture) {
+            return spectrum::ExportSpectrumImage(view, format.image, path);
+        }
+        if (format.sweep == sweep_export::Format::Csv) {
+            return spectrum::ExportSpectrumCsv(view, path);
+        }
+        return framework::ExportResult{
+            false, "cannot export " + path + ": a spectrum is written as CSV, PNG, SVG or PDF"};
+    });
+}
+
+void ExportCommand::RunWith(const std::vector<std::size_t>& offered, const Writer& write) {
     framework::FilePromptRequest request;
     request.kind = framework::FilePromptRequest::Kind::Save;
     request.title = "Export";
-    for (const ExportFormat& format : ExportFormats()) {
+    for (const std::size_t i : offered) {
+        const ExportFormat& format = ExportFormats()[i];
         request.filters.push_back({format.filter, format.pattern});
     }
     request.folderMustExist = true;
@@ -81,22 +119,17 @@ void ExportCommand::Run(const display::CQuivexView& view) {
         return;
     }
     const auto* choice = dynamic_cast<const framework::FilterChoice*>(&prompt_);
-    const ExportFormat& format =
-        ExportFormats()[ExportFormatFor(*answer, choice ? choice->ChosenFilter() : std::nullopt)];
-    const std::string path = ExportPath(*answer, format);
-    bool ok = false;
-    std::string message;
-    if (format.picture) {
-        const display::ImageExportResult result =
-            display::ExportViewImage(view, format.image, path);
-        ok = result.ok;
-        message = result.message;
-    } else {
-        const sweep_export::Result result =
-            sweep_export::ExportSweep(view.Document(), format.sweep, path);
-        ok = result.ok;
-        message = result.message;
+    std::optional<std::size_t> chosen = choice ? choice->ChosenFilter() : std::nullopt;
+    if (chosen) {
+        chosen = *chosen < offered.size() ? std::optional(offered[*chosen]) : std::nullopt;
+    } else if (!offered.empty()) {
+        chosen = offered.front();
     }
+    const ExportFormat& format = ExportFormats()[ExportFormatFor(*answer, chosen)];
+    const std::string path = ExportPath(*answer, format);
+    const framework::ExportResult result = write(format, path);
+    const bool ok = result.ok;
+    const std::string& message = result.message;
     if (!ok) {
         // A refusal must never pass for a written file, even one that comes without words.
         messages_.ShowMessage(message.empty() ? std::string(kCommandFailed) : message);

@@ -1,15 +1,18 @@
 #pragma once
 // File > Export...: the focused scope window's sweep as CSV, WAV or a sigrok session, or its
-// picture as PNG, SVG or PDF. The user picks the name and the format in the program's file
-// prompt; acquisition pauses while the prompt is open, as it does for printing.
+// picture as PNG, SVG or PDF; the focused spectrum window's spectrum as CSV, or its picture. The
+// user picks the name and the format in the program's file prompt; acquisition pauses while the
+// prompt is open, as it does for printing.
 
 #include "display/scope/scope_image_export.h"
 #include "export/sweep_export.h"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace core {
 class AcquisitionCycle;
@@ -21,6 +24,9 @@ namespace framework {
 class FilePrompt;
 class MessageBox;
 } // namespace framework
+namespace spectrum {
+class CWspecView;
+}
 
 namespace app {
 
@@ -51,8 +57,15 @@ public:
 
     // Asks for the name and writes the file; a writer's refusal is shown in a message box.
     void Run(const display::CQuivexView& view);
+    // A spectrum window offers CSV (its spectrum) and the picture formats.
+    void Run(const spectrum::CWspecView& view);
 
 private:
+    using Writer = std::function<framework::ExportResult(const ExportFormat&, const std::string&)>;
+    // The prompt lists the formats `offered` (indexes into ExportFormats()); `write` writes
+    // the one chosen.
+    void RunWith(const std::vector<std::size_t>& offered, const Writer& write);
+
     core::AcquisitionCycle& cycle_;
     framework::FilePrompt& prompt_;
     framework::MessageBox& messages_;

@@ -319,15 +319,17 @@ void CQuivexApp::OnExport() {
     if (!frame_ || prompt == nullptr || messages == nullptr) {
         return;
     }
-    // The sweep and the picture are the focused scope window's; a spectrum window has neither.
+    // The focused window's sweep or spectrum, or its picture.
     framework::DocumentWindow* window = frame_->ActiveDocumentWindow();
-    const auto* view =
-        window != nullptr ? dynamic_cast<const display::CQuivexView*>(window->view()) : nullptr;
-    if (view == nullptr) {
+    const framework::ViewWidget* widget = window != nullptr ? window->view() : nullptr;
+    ExportCommand command(cycle_, *prompt, *messages);
+    if (const auto* scope = dynamic_cast<const display::CQuivexView*>(widget)) {
+        command.Run(*scope);
+    } else if (const auto* spectrumView = dynamic_cast<const spectrum::CWspecView*>(widget)) {
+        command.Run(*spectrumView);
+    } else {
         messages->ShowMessage(kCommandFailed);
-        return;
     }
-    ExportCommand(cycle_, *prompt, *messages).Run(*view);
 }
 
 bool CQuivexApp::OnCommand(int commandId) {

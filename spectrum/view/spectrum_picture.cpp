@@ -171,15 +171,19 @@ void SpectrumPicture::PrintPage(framework::PrintPage& page) {
     }
     framework::Surface& surface = page.surface;
     const framework::Mapping previous = surface.CurrentMapping();
-    // What the page draws is not on screen: the screen's record of its traces and cursor
-    // lines must stay as it is, or they could never be erased there.
+    surface.SetMapping(*m);
+    PaintOffScreen(surface, {0, 0});
+    surface.SetMapping(previous);
+}
+
+void SpectrumPicture::PaintOffScreen(framework::Surface& surface, framework::Point scrollPosition) {
+    // What this draws is not on screen: the screen's record of its traces and cursor lines
+    // must stay as it is, or they could never be erased there.
     const auto screenLines = fields.lastCursorLines;
     const framework::Point screenScroll = fields.scrollOffset;
-    fields.scrollOffset = {0, 0};
+    PrepareSurface(scrollPosition);
     drawing.SetDrawingOnScreen(false);
-    surface.SetMapping(*m);
     Paint(surface);
-    surface.SetMapping(previous);
     drawing.SetDrawingOnScreen(true);
     fields.lastCursorLines = screenLines;
     fields.scrollOffset = screenScroll;

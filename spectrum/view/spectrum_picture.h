@@ -65,6 +65,9 @@ public:
                                                             framework::Size total);
     // One printed or previewed page.
     void PrintPage(framework::PrintPage& page);
+    // The whole picture on a surface that is not the window (a page, an exported picture) as
+    // seen at `scrollPosition`; what the window shows and can erase is left as it is.
+    void PaintOffScreen(framework::Surface& surface, framework::Point scrollPosition);
 
 private:
     int SelectedChannel() const;

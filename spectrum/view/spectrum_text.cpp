@@ -17,7 +17,9 @@ char* AppendPower(char* out, char* end, float watts) {
 }
 } // namespace
 
-std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist) {
+std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist,
+                              SpectrumTextStyle style) {
+    const bool csv = style == SpectrumTextStyle::Csv;
     const int bins = std::clamp(analyzer.halfSize, 0, analyzer.capacity / 2);
     if (bins == 0 || !analyzer.power) {
         return {};
@@ -29,15 +31,28 @@ std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist) {
     constexpr std::size_t kLineRoom = display::kMaxFixedChars + kPowerChars + 8;
     std::string text(static_cast<std::size_t>(bins) * 23 + kLineRoom, '\0');
     std::size_t used = 0;
+    if (csv) {
+        char* p = display::AppendText(text.data(), kSpectrumCsvHeader);
+        used = static_cast<std::size_t>(display::AppendText(p, "\r\n") - text.data());
+    }
     double f = 0.0;
     for (int i = 0; i < bins; ++i) {
         if (text.size() - used < kLineRoom) {
             text.resize(std::max(2 * text.size(), used + kLineRoom));
         }
         char* const start = text.data() + used;
-        char* p = display::AppendFixed(start, f, 7, 3);
-        p = display::AppendText(p, ", ");
-        p = AppendPower(p, text.data() + text.size(), analyzer.power[static_cast<std::size_t>(i)]);
+        char* const end = text.data() + text.size();
+        const float watts = analyzer.power[static_cast<std::size_t>(i)];
+        char* p = nullptr;
+        if (csv) {
+            p = std::to_chars(start, end, f).ptr;
+            *p++ = ',';
+            p = std::to_chars(p, end, double{watts}).ptr; // the float widened exactly
+        } else {
+            p = display::AppendFixed(start, f, 7, 3);
+            p = display::AppendText(p, ", ");
+            p = AppendPower(p, end, watts);
+        }
         p = display::AppendText(p, "\r\n");
         used += static_cast<std::size_t>(p - start);
         f += step;

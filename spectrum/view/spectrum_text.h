@@ -15,9 +15,15 @@ namespace spectrum {
 
 class SpectrumAnalyzer;
 
+// Clipboard: the lines above. Csv: the header kSpectrumCsvHeader, then "frequency,power" with
+// every digit (the shortest text that reads back as the same number), for File > Export.
+enum class SpectrumTextStyle { Clipboard, Csv };
+inline constexpr const char* kSpectrumCsvHeader = "frequency (Hz),power (W)";
+
 // One line per bin 0 ... halfSize - 1; the frequency starts at 0 and grows by nyquist ÷
 // halfSize per line, in double precision.
-std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist);
+std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist,
+                              SpectrumTextStyle style = SpectrumTextStyle::Clipboard);
 
 // Puts the spectrum text on the clipboard; when the clipboard refuses it, shows "Cannot open
 // the Clipboard" and the clipboard keeps what it had.
