@@ -1,6 +1,6 @@
 // The spectrum computation around the analyzer: initial state and view setup, calibration from
-// the channel settings, which frame is taken, when a frame is computed, averaging, and the
-// shared analyzer.
+// the channel settings, which frame is taken, when a frame is computed, averaging, and each
+// view's analysis of its own.
 
 #include "computation_test_support.h"
 
