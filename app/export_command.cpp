@@ -6,6 +6,8 @@
 #include "display/scope/quivex_view.h"
 #include "framework/file_prompt.h"
 #include "framework/qt/services.h"
+#include "spectrum/view/spectrum_export.h"
+#include "spectrum/view/wspec_view.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +27,12 @@ const std::array<ExportFormat, 6>& ExportFormats() {
         {"SVG image (*.svg)", "*.svg", "svg", true, Format::Csv, ImageFormat::Svg},
         {"PDF document (*.pdf)", "*.pdf", "pdf", true, Format::Csv, ImageFormat::Pdf},
     }};
+    return formats;
+}
+
+const std::array<ExportFormat, 4>& SpectrumExportFormats() {
+    const auto& all = ExportFormats();
+    static const std::array<ExportFormat, 4> formats{{all[0], all[3], all[4], all[5]}};
     return formats;
 }
 
@@ -68,7 +76,24 @@ std::string ExportPath(const std::string& path, const ExportFormat& format) {
 
 void ExportCommand::Run(const framework::ViewWidget* focused) {
     if (const auto* scope = dynamic_cast<const display::CQuivexView*>(focused)) {
-        ExportScope(*scope);
+        Export(ExportFormats(), [scope](const ExportFormat& format, const std::string& path) {
+            if (format.picture) {
+                return display::ExportViewImage(*scope, format.image, path);
+            }
+            const sweep_export::Result result =
+                sweep_export::ExportSweep(scope->Document(), format.sweep, path);
+            return framework::ExportResult{result.ok, result.message};
+        });
+        return;
+    }
+    if (const auto* spectrum = dynamic_cast<const spectrum::CWspecView*>(focused)) {
+        Export(SpectrumExportFormats(), [spectrum](const ExportFormat& format,
+                                                   const std::string& path) {
+            if (format.picture) {
+                return spectrum::ExportSpectrumImage(*spectrum, format.image, path);
+            }
+            return spectrum::ExportSpectrumCsv(*spectrum, path);
+        });
         return;
     }
     messages_.ShowMessage(kCommandFailed);
@@ -107,32 +132,19 @@ std::optional<ExportCommand::Choice> ExportCommand::AskName(std::span<const Expo
     }
 }
 
-void ExportCommand::ExportScope(const display::CQuivexView& view) {
-    // The sweep on show must stay the one the user chose to export while the prompt is open.
+void ExportCommand::Export(std::span<const ExportFormat> formats, const Writer& write) {
+    // What is on show must stay what the user chose to export while the prompt is open.
     cycle_.BeginPrinting();
-    const std::optional<Choice> chosen = AskName(ExportFormats());
+    const std::optional<Choice> chosen = AskName(formats);
     if (!chosen) {
         cycle_.CancelPrinting();
         return;
     }
-    const ExportFormat& format = ExportFormats()[chosen->format];
-    const std::string& path = chosen->path;
-    bool ok = false;
-    std::string message;
-    if (format.picture) {
-        const display::ImageExportResult result =
-            display::ExportViewImage(view, format.image, path);
-        ok = result.ok;
-        message = result.message;
-    } else {
-        const sweep_export::Result result =
-            sweep_export::ExportSweep(view.Document(), format.sweep, path);
-        ok = result.ok;
-        message = result.message;
-    }
-    if (!ok) {
+    const framework::ExportResult result = write(formats[chosen->format], chosen->path);
+    if (!result.ok) {
         // A refusal must never pass for a written file, even one that comes without words.
-        messages_.ShowMessage(message.empty() ? std::string(kCommandFailed) : message);
+        messages_.ShowMessage(result.message.empty() ? std::string(kCommandFailed)
+                                                     : result.message);
     }
     cycle_.EndPrinting();
 }

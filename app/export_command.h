@@ -1,13 +1,15 @@
 #pragma once
 // File > Export...: what the focused window shows, in a format the user picks in the program's
-// file prompt. A scope window gives its sweep as CSV, WAV or a sigrok session, or its picture
-// as PNG, SVG or PDF. Acquisition pauses while the prompt is open, as it does for printing.
+// file prompt. A scope window gives its sweep as CSV, WAV or a sigrok session, a spectrum window
+// its spectrum as CSV; either gives its picture as PNG, SVG or PDF. Acquisition pauses while the
+// prompt is open, as it does for printing.
 
 #include "display/scope/scope_image_export.h"
 #include "export/sweep_export.h"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +41,8 @@ struct ExportFormat {
 
 // A scope window's formats, in the order the prompt offers them.
 const std::array<ExportFormat, 6>& ExportFormats();
+// A spectrum window's: its spectrum as CSV, and the picture formats.
+const std::array<ExportFormat, 4>& SpectrumExportFormats();
 
 // The format to write a chosen name in: the one of `formats` its extension names, otherwise
 // the one of the chosen filter (the first when the prompt does not tell).
@@ -64,9 +68,11 @@ private:
         std::string path; // the name to write
         std::size_t format;
     };
+    using Writer = std::function<framework::ExportResult(const ExportFormat&, const std::string&)>;
     // Asks until the user gives a name that may be written in one of `formats`, or cancels.
     std::optional<Choice> AskName(std::span<const ExportFormat> formats);
-    void ExportScope(const display::CQuivexView& view);
+    // Asks for the name in one of `formats` and has `write` write it.
+    void Export(std::span<const ExportFormat> formats, const Writer& write);
 
     core::AcquisitionCycle& cycle_;
     framework::FilePrompt& prompt_;

@@ -17,7 +17,6 @@
 #include "framework/qt/qt_print_service.h"
 #include "framework/qt/qt_services.h"
 #include "logging/log_reader.h"
-#include "spectrum/spectrum_analyzer.h"
 #include "spectrum/view/wspec_view.h"
 
 #include <QApplication>
@@ -29,18 +28,10 @@
 
 namespace app {
 
-namespace {
-// A new sweep rate restarts the averaging of the one spectrum analyser.
-void ResetSpectrumAveraging() {
-    spectrum::SpectrumAnalyzer& analyzer = spectrum::spectrumAnalyzer();
-    analyzer.averageMode = 0;
-    analyzer.averageCount = 0;
-}
-} // namespace
-
 CQuivexApp::CQuivexApp(core::DriverApi driver, AppServices services)
     : driver_(driver), services_(services), logWriter_(state_),
-      operations_(state_, driver_, &controlBars_, ResetSpectrumAveraging),
+      operations_(state_, driver_, &controlBars_,
+                  [this] { spectrum::RestartLiveSpectrumAveraging(state_); }),
       cycle_(state_, driver_, &logWriter_) {}
 
 CQuivexApp::~CQuivexApp() {
@@ -191,7 +182,7 @@ framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, Q
 }
 
 framework::ViewWidget* CQuivexApp::NewSpectrumView(framework::Document& document, QWidget* parent) {
-    spectrum::SpectrumViewServices services{state_, cycle_, spectrum::spectrumAnalyzer()};
+    spectrum::SpectrumViewServices services{state_, cycle_};
     services.log = &logWriter_;
     services.operations = &operations_;
     services.setPaneText = [this](int selector, std::string_view text) {

@@ -166,16 +166,22 @@ void SpectrumAnalyzer::bandPower(float f1, float f2, float fmax) {
     const int i0 = binOf(lo);
     const int i1 = binOf(hi);
 
-    float band = 0.0f;
-    for (int i = i0; i <= i1; ++i) {
-        band += power[i];
-    }
-    float total = 0.0f;
+    // In double precision, and the bins outside the band summed on their own: a harmonic 70 dB
+    // down holds 1e-7 of the power, less than the rounding of a single-precision total.
+    double band = 0.0;
+    double outside = 0.0;
     for (int i = 0; i < halfSize; ++i) {
-        total += power[i];
+        (i >= i0 && i <= i1 ? band : outside) += power[i];
     }
-    bandSum = band == 0.0f ? 1.0f : band;
-    totalSum = total == 0.0f ? 1.0f : total;
+    bandSum = static_cast<float>(band);
+    totalSum = static_cast<float>(band + outside);
+    if (bandSum == 0.0f) {
+        bandSum = 1.0f;
+    }
+    if (totalSum == 0.0f) {
+        totalSum = 1.0f;
+    }
+    outsideSum = outside;
 }
 
 void SpectrumAnalyzer::applyWindow(float* xre, float* xim) const {
@@ -193,11 +199,6 @@ void SpectrumAnalyzer::transform(float* xre, float* xim, int log2, int direction
         applyWindow(xre, xim);
     }
     fft(xre, xim, log2, direction);
-}
-
-SpectrumAnalyzer& spectrumAnalyzer() {
-    static SpectrumAnalyzer instance;
-    return instance;
 }
 
 } // namespace spectrum

@@ -1,7 +1,8 @@
 #pragma once
 // The FFT engine: one frame of signed 16-bit samples of one channel in, a one-sided power
 // spectrum of N/2 bins (watts into `impedance`) out, with calibration, window, normalisation
-// to the frame's mean power, optional phase and averaging.
+// to the frame's mean power, optional phase and averaging. Each spectrum window has one of its
+// own; only the transform's constant tables are common to all.
 
 #include "window_functions.h"
 
@@ -38,8 +39,9 @@ public:
     // Reads exactly `size` samples; returns `power`.
     float* computeSpectrum(const int16_t* samples);
 
-    // Power between f1 and f2 (in either order) into `bandSum`, all bins into `totalSum`;
-    // fmax is the frequency of the top of the bin range. Neither sum is ever 0.
+    // Power between f1 and f2 (in either order) into `bandSum`, all bins into `totalSum`, the
+    // bins outside the band into `outsideSum`; fmax is the frequency of the top of the bin
+    // range. Neither bandSum nor totalSum is ever 0.
     void bandPower(float f1, float f2, float fmax);
 
     // Multiplies elements 0 ... N-1 of both arrays by `window`, unless the window is 0.
@@ -65,6 +67,7 @@ public:
     float impedance = 600.0f;        // reference resistance, ohms
     float bandSum = 0.0f;
     float totalSum = 0.0f;
+    double outsideSum = 0.0; // summed on its own: the difference of the two loses it
     int size = 256;
     int capacity = 8192;
     int halfSize = 128;
@@ -75,8 +78,5 @@ public:
     int averageMode = 0;  // 0 instantaneous, > 0 average, < 0 peak hold
     int averageCount = 0; // frames since the last reset; writing 0 restarts averaging
 };
-
-// The one analyzer of the process, shared by every spectrum view; built on first use.
-SpectrumAnalyzer& spectrumAnalyzer();
 
 } // namespace spectrum

@@ -57,8 +57,7 @@ struct ViewFixture {
     core::DriverApi driver; // never called: no acquisition step runs here
     core::AcquisitionCycle cycle{state, driver};
     core::CQuivexDoc doc{state};
-    spectrum::SpectrumAnalyzer analyzer;
-    spectrum::SpectrumViewServices services{.state = state, .cycle = cycle, .analyzer = analyzer};
+    spectrum::SpectrumViewServices services{.state = state, .cycle = cycle};
     std::unique_ptr<spectrum::CWspecView> view;
 
     // `window`: the size of the view's window; empty: the whole picture.
@@ -90,7 +89,8 @@ struct ViewFixture {
         }
         view->OnUpdate(doc, core::kHintRedraw);
     }
-    void Restart() { analyzer.averageCount = 0; }
+    spectrum::SpectrumAnalyzer& analyzer() { return view->Picture().computation.analyzer(); }
+    void Restart() { analyzer().averageCount = 0; }
 };
 
 // Never destroyed: the views must not outlive the application object of main().
@@ -113,8 +113,8 @@ ViewFixture& Logarithmic() {
 struct StagePath {
     core::ProgramState& state;
     core::CQuivexDoc& doc;
-    spectrum::SpectrumAnalyzer analyzer;
-    spectrum::SpectrumComputation computation{analyzer};
+    spectrum::SpectrumComputation computation;
+    spectrum::SpectrumAnalyzer& analyzer = computation.analyzer();
     spectrum::XCursors cursors;
 
     StagePath(core::ProgramState& s, core::CQuivexDoc& d,
@@ -299,8 +299,8 @@ bool SameResults() {
     p.Transform();
     p.PowerAndAverage();
     p.MapToRows();
-    const bool samePower =
-        std::memcmp(f.analyzer.power.get(), p.analyzer.power.get(), sizeof(float) * (kN / 2)) == 0;
+    const bool samePower = std::memcmp(f.analyzer().power.get(), p.analyzer.power.get(),
+                                       sizeof(float) * (kN / 2)) == 0;
     const auto viewRows = f.view->Computation().traceRows(0);
     const auto stageRows = p.computation.traceRows(0);
     const bool sameRows = viewRows.size() == stageRows.size() && viewRows.size() == kN / 2 &&

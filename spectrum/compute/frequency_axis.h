@@ -20,10 +20,14 @@ struct FrequencyAxis {
 // as 1 ns rather than dividing by zero.
 FrequencyAxis frequencyAxis(int32_t sampleIntervalNs, bool logAxis);
 
-// Builds the logarithmic mapping of binCount bins (2 or more) below nyquist: binToPoint gets
-// binCount entries, pointX up to pointCapacity positions (at most 511 each, strictly rising
-// from the second point on). Bins are placed at df/2, 3df/2, ... but never below axisLow; the
-// arithmetic is single precision, the logarithm double. Returns the number of points.
+// Display points of the logarithmic axis: the positions left of the plot (bins below axisLow)
+// and the 512 on it. Below axisLow lie fewer than binCount / 1000 + 1 bins.
+inline constexpr int kLogPointCapacity = kLogAxisWidth + 8;
+
+// Builds the logarithmic mapping of binCount bins (1 or more) below nyquist: binToPoint gets
+// binCount entries, pointX up to pointCapacity positions, strictly rising, at most 511. Bin i
+// sits at its own frequency (i + 1/2) df, at floor(128 log10(f / axisLow)); bins below axisLow
+// get negative positions, left of the plot. Returns the number of points.
 int buildLogMapping(float nyquist, float axisLow, int binCount, int16_t* binToPoint,
                     int16_t* pointX, int pointCapacity);
 

@@ -59,8 +59,8 @@ int channelIndex(int channel) {
 
 } // namespace
 
-SpectrumComputation::SpectrumComputation(SpectrumAnalyzer& analyzer)
-    : analyzer_(analyzer), binToPoint_(kMaxBins, 0), pointX_(kLogAxisWidth, 0),
+SpectrumComputation::SpectrumComputation()
+    : binToPoint_(kMaxBins, 0), pointX_(kLogPointCapacity, 0),
       displayValues_(kMaxDisplayWidth + 1, 0.0f), phaseValues_(kMaxDisplayWidth + 1, 0.0f),
       frameScratch_(kMaxFrame, 0) {
     for (auto& rows : traceY_) {
@@ -88,9 +88,9 @@ void SpectrumComputation::buildLayout() {
 }
 
 void SpectrumComputation::rebuildLogMapping() {
-    pointCount_ =
-        static_cast<int16_t>(buildLogMapping(axis_.nyquist, axis_.axisLow, settings_.binCount,
-                                             binToPoint_.data(), pointX_.data(), kLogAxisWidth));
+    pointCount_ = static_cast<int16_t>(buildLogMapping(axis_.nyquist, axis_.axisLow,
+                                                       settings_.binCount, binToPoint_.data(),
+                                                       pointX_.data(), kLogPointCapacity));
     mappingNyquist_ = axis_.nyquist;
 }
 
@@ -147,17 +147,6 @@ void SpectrumComputation::updateCalibration(core::ChannelSettings& channel,
     analyzer_.setScaling(scale, offset, probeFactor, fullScaleVolts);
 }
 
-void SpectrumComputation::prepareAnalyzer() {
-    // The analyzer is shared: another view may have set its own size or window since.
-    if (analyzer_.log2Size != settings_.fftLog2) {
-        analyzer_.setSize(settings_.fftLog2);
-    }
-    if (analyzer_.windowType != settings_.windowCode) {
-        analyzer_.setWindow(settings_.windowCode);
-    }
-    analyzer_.phaseEnabled = settings_.phaseShown;
-}
-
 const int16_t* SpectrumComputation::frameOf(const std::vector<int16_t>& samples, int start) {
     const auto n = static_cast<std::size_t>(std::clamp(analyzer_.size, 0, kMaxFrame));
     // A frame past the current sweep reads the older contents of the array; one that would
@@ -173,7 +162,6 @@ const int16_t* SpectrumComputation::frameOf(const std::vector<int16_t>& samples,
 }
 
 void SpectrumComputation::computeFrame(core::CQuivexDoc& doc, int channel) {
-    prepareAnalyzer();
     analyzer_.computeSpectrum(
         frameOf(doc.sampleBuffers[static_cast<std::size_t>(channel)], frameStart_));
 }
@@ -259,10 +247,7 @@ void SpectrumComputation::measureBand(const XCursors& cursors) {
         }
         bandShown_ = 1;
     }
-    // Rounding can leave the total a hair below the band when all power is inside it; the
-    // power outside is then 0, not a negative number under the root.
-    const float outside = std::max(analyzer_.totalSum - band, 0.0f);
-    distortionValue_ = static_cast<float>(100.0 * std::sqrt(double{outside / band}));
+    distortionValue_ = static_cast<float>(100.0 * std::sqrt(analyzer_.outsideSum / double{band}));
     distortionShown_ = 1;
 }
 

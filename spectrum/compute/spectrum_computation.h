@@ -1,7 +1,7 @@
 #pragma once
 // The numeric half of the spectrum view: from a captured sweep of a document to the plot rows
 // of the spectrum trace. For the selected channel it takes one frame of samples, calibrates it
-// from the channel settings into the shared analyzer, has it compute the (averaged) power
+// from the channel settings into its own analyzer, has it compute the (averaged) power
 // spectrum, converts that to mW or dB on a linear or logarithmic frequency axis, chooses the
 // vertical scale, measures the band and distortion between the X cursors and maps every value
 // to a row of the plot. Drawing is left to the view.
@@ -50,8 +50,10 @@ public:
     static constexpr int kFrameStep = 50; // samples per `location` step
 
     // All arrays are sized here, for the largest transform; nothing is allocated afterwards.
-    // The analyzer is shared by every view and outlives this object.
-    explicit SpectrumComputation(SpectrumAnalyzer& analyzer);
+    // The analyzer is this computation's own: one window's frame, average and peak hold.
+    SpectrumComputation();
+    SpectrumComputation(const SpectrumComputation&) = delete;
+    SpectrumComputation& operator=(const SpectrumComputation&) = delete;
 
     // View setup, computational half: takes the settings, rebuilds the derived state and the
     // axis mapping for the document's sample interval, gives the analyzer its size and window,
@@ -101,7 +103,8 @@ public:
     float axisLow() const { return axis_.axisLow; }
     float displayCorrection() const { return displayCorrection_; }
 
-    // Logarithmic axis only: display point of each bin, x position of each point.
+    // Logarithmic axis only: display point of each bin, x position of each point (negative
+    // for the points of bins below axisLow, which are not drawn).
     std::span<const int16_t> binToPoint() const { return {binToPoint_.data(), bins()}; }
     std::span<const int16_t> pointX() const;
 
@@ -115,7 +118,8 @@ public:
     std::span<const int16_t> traceRows(int t) const;
 
     // Plot column of display point j: on the linear axis j × `pixelsPerBin`, except that bin 0
-    // shares the column of bin 1; on the logarithmic axis `pointX`[j].
+    // shares the column of bin 1; on the logarithmic axis `pointX`[j], negative left of the
+    // plot.
     int pointColumn(int j) const;
 
     // Scale, readouts, frames.
@@ -140,21 +144,22 @@ public:
     int drawLimit() const { return drawLimit_; }
     void clearDrawLimit() { drawLimit_ = 0; }
 
+    // The frame, average and peak hold of this window, with its size and window type.
     SpectrumAnalyzer& analyzer() { return analyzer_; }
+    const SpectrumAnalyzer& analyzer() const { return analyzer_; }
 
 private:
     std::size_t bins() const { return static_cast<std::size_t>(binsInForce()); }
     int binsInForce() const;
     void buildLayout();
     void rebuildLogMapping();
-    void prepareAnalyzer();
     void computeFrame(core::CQuivexDoc& doc, int channel);
     const int16_t* frameOf(const std::vector<int16_t>& samples, int start);
     void convertLog(const float* power, int bins, float& minimum);
     void convertLinear(const float* power, int bins, float& minimum);
     void measureBand(const XCursors& cursors);
 
-    SpectrumAnalyzer& analyzer_;
+    SpectrumAnalyzer analyzer_;
     SpectrumSettings settings_;
 
     int displayWidth_ = kLogAxisWidth;

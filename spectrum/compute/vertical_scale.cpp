@@ -1,7 +1,7 @@
 #include "spectrum/compute/vertical_scale.h"
 
 #include <algorithm>
-#include <cfloat>
+#include <cmath>
 
 namespace spectrum {
 namespace {
@@ -12,6 +12,10 @@ constexpr float kFixedRangeDb[kRangeCodes] = {0, 140, 120, 100, 80, 70, 60, 50, 
 // `decibels` are always finite, this only keeps the loops bounded for any caller.
 float bounded(float db) {
     return std::clamp(db, -1000.0f, 1000.0f);
+}
+
+float decade(int exponent) {
+    return static_cast<float>(std::pow(10.0, exponent));
 }
 
 } // namespace
@@ -57,9 +61,12 @@ void VerticalScale::chooseDecibels(float refLevel, float minimum, int rangeCode)
 }
 
 void VerticalScale::chooseMilliwatts(float refLevel) {
-    float top = 0.001f;
-    while (top < refLevel && top <= FLT_MAX / 10.0f) {
-        top *= 10.0f;
+    // Each decade is the float nearest to its power of ten; multiplying by ten step by step
+    // would carry the rounding of 0.001 up (10000.001, 100000.008).
+    int exponent = kFirstMilliwattDecade;
+    float top = decade(exponent);
+    while (top < refLevel && exponent < kLastMilliwattDecade) {
+        top = decade(++exponent);
     }
     scaleTop = top;
     scaleBottom = 0.0f;

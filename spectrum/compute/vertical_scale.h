@@ -27,7 +27,12 @@ struct VerticalScale {
     // 10 dB just below the minimum with hysteresis, or rangeCode's range below the top.
     void chooseDecibels(float refLevel, float minimum, int rangeCode);
 
-    // mW scale: top the smallest decade from 0.001 mW that is not below refLevel, bottom 0.
+    // The mW decades: 10^-3 ... 10^38 mW, the largest a float holds.
+    static constexpr int kFirstMilliwattDecade = -3;
+    static constexpr int kLastMilliwattDecade = 38;
+
+    // mW scale: top the smallest decade from 0.001 mW that is not below refLevel (the float
+    // nearest to that power of ten), bottom 0.
     void chooseMilliwatts(float refLevel);
 
     // Takes the chosen scale into use. Returns true when it differs from the one in use.

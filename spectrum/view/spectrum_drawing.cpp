@@ -97,10 +97,14 @@ std::size_t SpectrumDrawing::BuildTracePoints(int t, Point* out) const {
         n = std::min(n, static_cast<std::size_t>(std::max<int>(computation_.pointCount(), 0)));
     }
     const framework::Rect& r = f_.plotRect;
+    std::size_t drawn = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        out[j] = {r.left + computation_.pointColumn(static_cast<int>(j)), r.top + rows[j]};
+        const int x = computation_.pointColumn(static_cast<int>(j));
+        if (x >= 0) { // the points of bins below the axis's low end lie left of the plot
+            out[drawn++] = {r.left + x, r.top + rows[j]};
+        }
     }
-    return n;
+    return drawn;
 }
 
 void SpectrumDrawing::DrawSpectrumTrace(Surface& surface, int t) {

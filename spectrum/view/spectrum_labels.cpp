@@ -8,6 +8,7 @@
 #include "spectrum/view/spectrum_view_services.h"
 #include "spectrum_analyzer.h"
 
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -76,8 +77,8 @@ SpectrumLabels::SpectrumLabels(const SpectrumFields& fields, SpectrumComputation
                                const SpectrumViewServices& services)
     : f_(fields), computation_(computation), document_(document), services_(services) {}
 
-std::string SpectrumLabels::NyquistText(float nyquist) {
-    const double f = nyquist;
+std::string SpectrumLabels::FrequencyLabelText(float hz) {
+    const double f = hz;
     if (f >= 1000000.0) {
         return std::string(Text("", f / 1000000.0, 7, 3, " MHz      ").View());
     }
@@ -94,8 +95,20 @@ std::string SpectrumLabels::AverageModeText(int averageMode) {
     return averageMode > 0 ? "   Avg. " : "    Peak  ";
 }
 
-std::string SpectrumLabels::ScaleTopText(float top) {
-    return std::string(Text(" ", top, 7, 3, "  ").View());
+std::string SpectrumLabels::ScaleTopText(float top, bool db) {
+    if (db || top < 1.0f) {
+        return std::string(Text(" ", top, 7, 3, "  ").View());
+    }
+    // A mW decade: whole ones without decimals, from 10^5 as a power of ten, so that its
+    // digits fit the margin left of the plot.
+    if (top < 1e5f) {
+        return std::string(Text(" ", top, 7, 0, "  ").View());
+    }
+    char digits[32];
+    char* end =
+        std::to_chars(digits, digits + sizeof digits, double{top}, std::chars_format::scientific, 0)
+            .ptr;
+    return " " + std::string(digits, end) + "  ";
 }
 
 std::string SpectrumLabels::ScaleBottomText(float bottom) {
@@ -122,17 +135,21 @@ void SpectrumLabels::DrawSpectrumLabels(Surface& surface) {
     computation_.updateAxisLimits(document_.sweep);
     const framework::Rect& r = f_.plotRect;
 
+    // Each end names its own frequency: the linear axis runs from D.C. to nyquist, the
+    // logarithmic one from axisLow to axisHigh.
+    const bool logAxis = computation_.settings().logAxis != 0;
     surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
-    surface.DrawText({r.left, r.top - 2}, " D.C.");
-    // The right end always names nyquist, also on the logarithmic axis.
+    surface.DrawText({r.left, r.top - 2},
+                     logAxis ? FrequencyLabelText(computation_.axisLow()) : std::string(" D.C."));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
-    surface.DrawText({r.right, r.top - 2}, NyquistText(computation_.nyquist()));
+    surface.DrawText({r.right, r.top - 2}, FrequencyLabelText(computation_.axisHigh()));
 
     const int x = r.left - 5;
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     surface.DrawText({x, (r.bottom - r.top) / 2 + r.top - 12}, "dB"); // in mW mode too
-    surface.DrawText({x, r.top + 2 * lh}, AverageModeText(services_.analyzer.averageMode));
-    surface.DrawText({x, r.top}, ScaleTopText(computation_.scaleTop()));
+    surface.DrawText({x, r.top + 2 * lh}, AverageModeText(computation_.analyzer().averageMode));
+    surface.DrawText({x, r.top},
+                     ScaleTopText(computation_.scaleTop(), computation_.settings().dbScale != 0));
     surface.SetTextAlign(HAlign::Right, VAlign::Bottom);
     surface.DrawText({x, r.bottom}, ScaleBottomText(computation_.scaleBottom()));
 
@@ -153,7 +170,7 @@ void SpectrumLabels::DrawSidePanel(Surface& surface) {
         display::DrawFieldText(surface, {x, r.top + n * lh}, x, text, kSpectrumBackground);
     };
 
-    const SpectrumAnalyzer& analyzer = services_.analyzer;
+    const SpectrumAnalyzer& analyzer = computation_.analyzer();
     draw(3, AverageCountText(analyzer.averageMode, analyzer.averageCount));
 
     if (computation_.bandShown() != 0) {

@@ -1,8 +1,9 @@
 #pragma once
-// Every text of the spectrum view: the frequency at both ends of the axis, the dB label, the
-// averaging mode and the scale values at the left, the readout panel above and below the
-// plot, the side panel (averaging count, band and distortion readouts) and the cursor block at
-// the right. Texts are drawn opaque at fixed places; their blanks overwrite longer old texts.
+// Every text of the spectrum view: the frequency at both ends of the axis (D.C. at the left
+// of the linear one), the dB label, the averaging mode and the scale values at the left, the
+// readout panel above and below the plot, the side panel (averaging count, band and distortion
+// readouts) and the cursor block at the right. Texts are drawn opaque at fixed places; their blanks
+// overwrite longer old texts.
 
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_fields.h"
@@ -28,9 +29,11 @@ public:
     void DrawSidePanel(framework::Surface& surface);
 
     // The texts themselves.
-    static std::string NyquistText(float nyquist);
+    // A frequency at an end of the axis: "%7.3f Hz      ", KHz or MHz.
+    static std::string FrequencyLabelText(float hz);
     static std::string AverageModeText(int averageMode);
-    static std::string ScaleTopText(float top);
+    // The top of the scale: " %7.3f  " in dB; in mW the decade, short enough for the margin.
+    static std::string ScaleTopText(float top, bool db);
     static std::string ScaleBottomText(float bottom);
     static std::string AverageCountText(int averageMode, int averageCount);
 

@@ -11,26 +11,10 @@
 
 namespace spectrum {
 
-namespace {
-// Whose frame the shared analyzer holds. A full redraw re-presents the analyzer's spectrum
-// only for the view and channel it was computed for; for any other (another spectrum window,
-// the channel just selected, settings changed since) it computes its own frame, or it would
-// show another view's or the other channel's spectrum as its own. Everything runs on the
-// user-interface thread.
-struct AnalyzerFrame {
-    const SpectrumAnalyzer* analyzer = nullptr;
-    uint64_t picture = 0;
-    int channel = -1;
-};
-AnalyzerFrame lastFrame;
-uint64_t nextPictureId = 1;
-} // namespace
-
 SpectrumPicture::SpectrumPicture(core::CQuivexDoc& document, const SpectrumViewServices& services)
-    : computation(services.analyzer), cursors(fields, computation, services),
+    : cursors(fields, computation, services),
       drawing(fields, computation, services.state.selectedChannel),
-      labels(fields, computation, document, services), document_(document), services_(services),
-      id_(nextPictureId++) {
+      labels(fields, computation, document, services), document_(document), services_(services) {
     fields.lastChannel = static_cast<int16_t>(SelectedChannel());
 }
 
@@ -51,10 +35,8 @@ void SpectrumPicture::ViewSetup(const SpectrumSettings& settings) {
     fields.focusLost = 0;
     fields.lastChannel = static_cast<int16_t>(SelectedChannel());
     // The traces on screen keep their drawn points, so that they can still be erased. The
-    // analyzer now has this view's size and window: no spectrum it holds is anyone's.
-    if (lastFrame.analyzer == &services_.analyzer) {
-        lastFrame = {};
-    }
+    // spectrum the analyzer holds is of the old size and window: none to re-present.
+    frameChannel_ = -1;
 }
 
 framework::Size SpectrumPicture::TotalSize() const {
@@ -89,11 +71,10 @@ int SpectrumPicture::BeginUpdate(int hint) {
 bool SpectrumPicture::Compute(bool newFrame) {
     const int ch = SelectedChannel();
     const XCursors x = cursors.SelectedXCursors();
-    const bool own = lastFrame.analyzer == &services_.analyzer && lastFrame.picture == id_ &&
-                     lastFrame.channel == ch;
-    const int changed = newFrame || !own ? computation.updateForNewSweep(document_, ch, x)
-                                         : computation.updateForFullRedraw(document_, ch, x);
-    lastFrame = {&services_.analyzer, id_, ch};
+    const int changed = newFrame || frameChannel_ != ch
+                            ? computation.updateForNewSweep(document_, ch, x)
+                            : computation.updateForFullRedraw(document_, ch, x);
+    frameChannel_ = ch;
     if (changed != 1) {
         return false;
     }
@@ -190,15 +171,19 @@ void SpectrumPicture::PrintPage(framework::PrintPage& page) {
     }
     framework::Surface& surface = page.surface;
     const framework::Mapping previous = surface.CurrentMapping();
-    // What the page draws is not on screen: the screen's record of its traces and cursor
-    // lines must stay as it is, or they could never be erased there.
+    surface.SetMapping(*m);
+    PaintOffScreen(surface, {0, 0});
+    surface.SetMapping(previous);
+}
+
+void SpectrumPicture::PaintOffScreen(framework::Surface& surface, framework::Point scrollPosition) {
+    // What this draws is not on screen: the screen's record of its traces and cursor lines
+    // must stay as it is, or they could never be erased there.
     const auto screenLines = fields.lastCursorLines;
     const framework::Point screenScroll = fields.scrollOffset;
-    fields.scrollOffset = {0, 0};
+    PrepareSurface(scrollPosition);
     drawing.SetDrawingOnScreen(false);
-    surface.SetMapping(*m);
     Paint(surface);
-    surface.SetMapping(previous);
     drawing.SetDrawingOnScreen(true);
     fields.lastCursorLines = screenLines;
     fields.scrollOffset = screenScroll;

@@ -65,17 +65,20 @@ public:
                                                             framework::Size total);
     // One printed or previewed page.
     void PrintPage(framework::PrintPage& page);
+    // The whole picture on a surface that is not the window (a page, an exported picture) as
+    // seen at `scrollPosition`; what the window shows and can erase is left as it is.
+    void PaintOffScreen(framework::Surface& surface, framework::Point scrollPosition);
 
 private:
     int SelectedChannel() const;
     // Runs the computation for the selected channel: with a new frame, or, for a full redraw,
-    // with the analyzer's spectrum when that is this view's own for this channel. A changed
-    // scale re-places the cursors; returns true then.
+    // with the analyzer's spectrum when it holds a frame of this channel at the settings in
+    // force. A changed scale re-places the cursors; returns true then.
     bool Compute(bool newFrame);
 
     core::CQuivexDoc& document_;
     const SpectrumViewServices& services_;
-    const uint64_t id_; // tells this picture's frames in the shared analyzer from others
+    int frameChannel_ = -1; // channel of the frame the analyzer holds; -1 none
 };
 
 } // namespace spectrum

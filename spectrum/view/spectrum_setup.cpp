@@ -33,6 +33,7 @@ SpectrumSetupValues PresetSetupValues(const SpectrumSettings& settings,
     v.logChecked = settings.logAxis != 0 ? 1 : 0;
     v.phaseChecked = settings.phaseShown != 0 ? 1 : 0;
     v.averageChoice = AverageChoiceOf(analyzer.averageMode);
+    v.averageModeValue = AverageModeOf(v.averageChoice, 0);
     v.sizeChoice = settings.fftLog2 - kMinSizeLog2;
     v.windowChoice = settings.windowCode;
     v.rangeChoice = settings.rangeCode;

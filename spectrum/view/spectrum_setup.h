@@ -17,7 +17,8 @@ struct SpectrumSetupValues {
     int sizeChoice = 0;       // 0 ... 5 for 256 ... 8192 points
     int windowChoice = 0;     // window type 0 ... 5
     int16_t rangeChoice = 0;  // 0 automatic, 1 ... 9 fixed ranges
-    int averageModeValue = 0; // the analyzer's mode for averageChoice: 0, 1 or -1 (set on OK)
+    int averageModeValue = 0; // the analyzer's mode for averageChoice: 0, 1 or -1 (preset with
+                              // the mode in force, set again on OK)
 };
 
 inline constexpr int kSizeChoices = 6;

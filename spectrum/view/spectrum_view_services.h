@@ -20,7 +20,6 @@ class PrintService;
 
 namespace spectrum {
 
-class SpectrumAnalyzer;
 struct SpectrumSetupValues;
 
 // Runs the Spectrum Setup dialog on `values`, which the view has preset. Returns true after
@@ -30,7 +29,6 @@ using SpectrumSetupRunner = std::function<bool(SpectrumSetupValues& values)>;
 struct SpectrumViewServices {
     core::ProgramState& state;
     core::AcquisitionCycle& cycle;      // run-state keys and printing
-    SpectrumAnalyzer& analyzer;         // the process's one analyzer, shared by every spectrum view
     const core::LogSink* log = nullptr; // the panel's log line; null: logging off
     // The setup dialog's record length for the transform size reaches the live document and
     // the digitiser through these; null: the record length is left alone.

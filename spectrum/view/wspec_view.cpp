@@ -76,6 +76,17 @@ void CWspecView::OnChannelSelected() {
     InvalidateErase();
 }
 
+void RestartLiveSpectrumAveraging(const core::ProgramState& state) {
+    if (state.liveDocument == nullptr) {
+        return;
+    }
+    for (framework::View* view : state.liveDocument->Views()) {
+        if (auto* spectrumView = dynamic_cast<CWspecView*>(view)) {
+            spectrumView->RestartAveraging(0);
+        }
+    }
+}
+
 void CWspecView::RestartAveraging(int mode) {
     picture_.computation.restartAveraging(mode);
     UpdateSelf(core::kHintRedraw);
@@ -104,13 +115,13 @@ void CWspecView::OnCopyText() {
     if (services_.clipboard == nullptr || services_.messages == nullptr) {
         return;
     }
-    CopySpectrumText(services_.analyzer, picture_.computation.nyquist(), *services_.clipboard,
-                     *services_.messages);
+    CopySpectrumText(picture_.computation.analyzer(), picture_.computation.nyquist(),
+                     *services_.clipboard, *services_.messages);
 }
 
 void CWspecView::OnSpectrumSetup() {
     SpectrumSetupValues values =
-        PresetSetupValues(picture_.computation.settings(), services_.analyzer);
+        PresetSetupValues(picture_.computation.settings(), picture_.computation.analyzer());
     const int openedChoice = values.averageChoice;
     const bool ok = services_.runSetupDialog ? services_.runSetupDialog(values)
                                              : RunSpectrumSetupDialog(values, this);
@@ -132,8 +143,9 @@ void CWspecView::OnSpectrumSetup() {
         picture_.ViewSetup(result.settings);
         SetTotalSize(picture_.TotalSize());
     }
-    // After the rebuild, so that a new averaging choice holds even when it restarted averaging.
-    if (values.averageChoice != openedChoice) {
+    // After the rebuild, which restarts averaging: the mode shown at OK holds from a fresh
+    // count, whether it is a new choice or the one left as it was.
+    if (result.changed || values.averageChoice != openedChoice) {
         picture_.computation.restartAveraging(values.averageModeValue);
     }
     // The erase request repaints only the live document's views: any other document's view

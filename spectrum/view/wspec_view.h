@@ -14,7 +14,8 @@
 
 namespace core {
 class CQuivexDoc;
-}
+struct ProgramState;
+} // namespace core
 
 namespace spectrum {
 
@@ -38,6 +39,10 @@ public:
     // the old channel's trace and draws the new one's, and repaints the window.
     void OnChannelSelected();
 
+    // The B, F and P keys and a new sweep rate: this window's averaging mode (1 average, 0
+    // instantaneous, -1 peak hold) from a fresh count, and a redraw that shows it.
+    void RestartAveraging(int mode);
+
     core::CQuivexDoc& Document() const { return document_; }
     SpectrumPicture& Picture() { return picture_; }
     const SpectrumFields& Fields() const { return picture_.fields; }
@@ -52,7 +57,6 @@ protected:
 
 private:
     void UpdateSelf(int hint);
-    void RestartAveraging(int mode);
     void OnCopyText();
     void OnSpectrumSetup();
     void OnPrint();
@@ -63,5 +67,9 @@ private:
     SpectrumViewServices services_;
     SpectrumPicture picture_;
 };
+
+// A new sweep rate: every spectrum window of the live document restarts its averaging in
+// instantaneous mode.
+void RestartLiveSpectrumAveraging(const core::ProgramState& state);
 
 } // namespace spectrum

@@ -7,6 +7,8 @@
 #include "core/run_state.h"
 #include "display/scope/quivex_view.h"
 #include "export/csv_text.h"
+#include "spectrum/view/wspec_view.h"
+#include "spectrum_analyzer.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -206,6 +208,77 @@ private slots:
         QVERIFY(rig.replaceQuestion.asked.empty());
         QCOMPARE(rig.messages.shown.size(), std::size_t{1});
         QCOMPARE(FilesIn(rig.dir), (QStringList{"notes", "notes.csv", "pipe"}));
+    }
+
+    // A spectrum window exports its own spectrum (frequency and power in watts, as Copy Text
+    // gives them, every digit kept) and its picture; it offers no sweep formats.
+    void exportsASpectrumWindowsSpectrumAndPicture() {
+        apptest::AppRig rig;
+        QVERIFY(rig.Start());
+        rig.frame().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.frame()));
+        rig.driver.signal = [](int channel, uint32_t i) {
+            return static_cast<int16_t>(channel == 0 ? (i % 16 < 8 ? 60 : -60) : 0);
+        };
+        CaptureOneSweep(rig);
+        rig.frame().OnCommand(app::cmd::kSpectrumDisplay);
+        auto* view =
+            dynamic_cast<spectrum::CWspecView*>(rig.frame().ActiveDocumentWindow()->view());
+        QVERIFY(view != nullptr);
+        rig.state().liveDocument->UpdateAllViews(core::kHintSweepComplete);
+        const spectrum::SpectrumAnalyzer& analyzer = view->Computation().analyzer();
+        QCOMPARE(analyzer.halfSize, 128);
+
+        rig.files.answers = {rig.dir.filePath("spectrum").toStdString(),
+                             rig.dir.filePath("picture.png").toStdString(),
+                             rig.dir.filePath("picture.svg").toStdString(),
+                             rig.dir.filePath("picture.pdf").toStdString()};
+        rig.files.filterAnswers = {0, 1, 2, 3};
+        for (int i = 0; i < 4; ++i) {
+            rig.frame().OnCommand(app::cmd::kExport);
+        }
+        QCOMPARE(rig.messages.shown, std::vector<std::string>{});
+        std::vector<std::string> filters;
+        for (const framework::FileFilter& f : rig.files.requests.at(0).filters) {
+            filters.push_back(f.displayName);
+        }
+        QCOMPARE(filters, (std::vector<std::string>{"CSV (*.csv)", "PNG image (*.png)",
+                                                    "SVG image (*.svg)", "PDF document (*.pdf)"}));
+
+        QFile csv(rig.dir.filePath("spectrum.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLatin1(csv.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 128 + 2); // the header, the bins, and nothing after the last CR LF
+        QCOMPARE(lines.at(0), QStringLiteral("frequency (Hz),power (W)"));
+        QCOMPARE(lines.last(), QString());
+        const double step = double{view->Computation().nyquist()} / 128;
+        int strong = 0;
+        for (int i = 0; i < 128; ++i) {
+            const QStringList fields = lines.at(i + 1).split(u',');
+            QCOMPARE(fields.size(), 2);
+            QCOMPARE(fields.at(0).toDouble(), i * step);
+            // Every digit: the text reads back as the very float the window holds.
+            QCOMPARE(static_cast<float>(fields.at(1).toDouble()), analyzer.power[i]);
+            strong += analyzer.power[i] > 1e-6f ? 1 : 0;
+        }
+        QVERIFY(strong > 0);
+
+        const QImage picture(rig.dir.filePath("picture.png"));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), view->WindowImage().size());
+        int blue = 0; // the spectrum trace of channel 1
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                blue += (picture.pixel(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+            }
+        }
+        QVERIFY(blue > 50);
+        QFile svg(rig.dir.filePath("picture.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QVERIFY(svg.readAll().contains("<svg"));
+        QFile pdf(rig.dir.filePath("picture.pdf"));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF"));
     }
 
     void aRefusedWriteIsShownAndACancelWritesNothing() {

@@ -1,5 +1,5 @@
 #pragma once
-// A document, the analyzer and a spectrum computation for the computation tests, with the
+// A document and a spectrum computation with its analyzer for the computation tests, with the
 // calibration of a 65536-count device at 10 V/div (60/65536 V per count, exactly).
 
 #include "core/program_state.h"
@@ -41,7 +41,7 @@ inline std::vector<int16_t> squareCounts(int n, int period, int16_t amplitude) {
 
 class ComputationFixture : public testing::Test {
 protected:
-    ComputationFixture() : doc(state), computation(analyzer) {
+    ComputationFixture() : doc(state) {
         state.fullScaleCounts = 65536;
         doc.OnNewDocument();
         doc.sweep.sampleIntervalNs = 20000; // nyquist 25 kHz
@@ -94,8 +94,8 @@ protected:
 
     core::ProgramState state;
     core::CQuivexDoc doc;
-    SpectrumAnalyzer analyzer;
     SpectrumComputation computation;
+    SpectrumAnalyzer& analyzer = computation.analyzer();
     XCursors noCursors;
 };
 

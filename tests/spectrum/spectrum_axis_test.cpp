@@ -4,6 +4,7 @@
 #include "computation_test_support.h"
 #include "spectrum/compute/frequency_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -70,42 +71,21 @@ TEST(FrequencyAxisLimits, FollowTheSampleInterval) {
     }
 }
 
-// The mapping written out once more from its description: bins at df/2 + i df (never below
-// the axis's low end), position trunc(128 log10(f / b)) + 128 d in decade d of base b, a decade
-// step at most once per bin, a new point whenever the position changes.
+// The mapping written out once more: bin i at its own frequency (i + 1/2) df, at position
+// floor(128 log10(f / axisLow)) (negative below axisLow), a new point whenever the position
+// changes.
 struct Mapping {
     std::vector<int> pointX;
     std::vector<int> binToPoint;
 };
 
 Mapping referenceMapping(float nyquist, float axisLow, int binCount) {
-    const float df = nyquist / static_cast<float>(binCount);
-    float base = axisLow;
-    int decade = 0;
-    const auto at = [&](float f) {
-        return static_cast<int>(std::trunc(128.0 * std::log10(double{f / base}))) + 128 * decade;
-    };
-    float f = df / 2.0f;
-    if (f < base) {
-        f = base;
-    }
-    while (10.0f * base < f) {
-        base *= 10.0f;
-        ++decade;
-    }
+    const double df = double{nyquist / static_cast<float>(binCount)};
     Mapping m;
-    m.pointX.push_back(at(f));
-    f = f + df;
-    m.pointX.push_back(at(f));
-    m.binToPoint = {0, 1};
-    for (int i = 2; i < binCount; ++i) {
-        f = f + df;
-        if (10.0f * base < f) {
-            base *= 10.0f;
-            ++decade;
-        }
-        const int p = at(f);
-        if (p != m.pointX.back()) {
+    for (int i = 0; i < binCount; ++i) {
+        const double f = (i + 0.5) * df;
+        const int p = static_cast<int>(std::floor(128.0 * std::log10(f / double{axisLow})));
+        if (m.pointX.empty() || p != m.pointX.back()) {
             m.pointX.push_back(p);
         }
         m.binToPoint.push_back(static_cast<int>(m.pointX.size()) - 1);
@@ -113,7 +93,7 @@ Mapping referenceMapping(float nyquist, float axisLow, int binCount) {
     return m;
 }
 
-TEST_F(SpectrumAxis, LogMappingMatchesItsFormulas) {
+TEST_F(SpectrumAxis, LogMappingPlacesEachBinAtItsOwnFrequency) {
     const int32_t intervals[] = {2000000000, 400000000, 20000000, 500000, 40000, 20000, 1000, 3};
     for (const int32_t ns : intervals) {
         for (int log2 = 8; log2 <= 13; ++log2) {
@@ -130,20 +110,28 @@ TEST_F(SpectrumAxis, LogMappingMatchesItsFormulas) {
             ASSERT_EQ(binToPoint.size(), std::size_t(bins));
             EXPECT_EQ(std::vector<int>(pointX.begin(), pointX.end()), ref.pointX);
             EXPECT_EQ(std::vector<int>(binToPoint.begin(), binToPoint.end()), ref.binToPoint);
-
-            // In closed form a bin at f >= axisLow sits at floor(128 log10(f / axisLow)); the
-            // single-precision steps may differ from it by one position.
-            const double df = double{computation.nyquist()} / bins;
-            const double f0 = std::max(df / 2, double{computation.axisLow()});
-            for (int i = 0; i < bins; ++i) {
-                const double exact =
-                    std::floor(128.0 * std::log10((f0 + i * df) / computation.axisLow()));
-                ASSERT_NEAR(pointX[std::size_t(binToPoint[std::size_t(i)])], exact, 1.0) << i;
-            }
-            EXPECT_GE(pointX.front(), 0);
             EXPECT_LE(pointX.back(), 511);
         }
     }
+}
+
+// 8192 points at 25 kHz: bins 6.1 Hz apart from 3.05 Hz, the axis from 10 Hz. The two bins
+// below 10 Hz lie left of the plot; a 100 Hz tone peaks in column 128, where a cursor reads
+// 100 Hz.
+TEST_F(SpectrumAxis, AToneOf100HertzPeaksAt100Hertz) {
+    doc.sweep.sampleIntervalNs = 20000;
+    setUp(settings(13, 5, 1, 1));
+    ASSERT_FLOAT_EQ(computation.axisLow(), 10.0f);
+    const auto pointX = computation.pointX();
+    EXPECT_EQ(pointX[0], -66); // 3.05 Hz
+    EXPECT_EQ(pointX[1], -5);  // 9.16 Hz
+    EXPECT_EQ(pointX[2], 23);  // 15.3 Hz
+
+    putFrame(test::sineCounts(8192, 100.0 * 8192 * 20e-6, 20000));
+    computation.updateForNewSweep(doc, 0, noCursors);
+    const auto values = computation.displayValues();
+    const auto peak = std::max_element(values.begin(), values.end()) - values.begin();
+    EXPECT_EQ(computation.pointColumn(static_cast<int>(peak)), 128);
 }
 
 TEST_F(SpectrumAxis, LogTraceAt25KilohertzEndsNear435) {
@@ -163,8 +151,7 @@ TEST_F(SpectrumAxis, LogMappingFollowsARateChangeAtTheNextSweep) {
     computation.updateForNewSweep(doc, 0, noCursors);
     const std::vector<int16_t> followed(computation.pointX().begin(), computation.pointX().end());
 
-    SpectrumAnalyzer other;
-    SpectrumComputation fresh(other);
+    SpectrumComputation fresh;
     fresh.viewSetup(settings(10, 5, 1, 1), doc.sweep);
     EXPECT_EQ(followed, std::vector<int16_t>(fresh.pointX().begin(), fresh.pointX().end()));
     EXPECT_FLOAT_EQ(computation.axisLow(), 100.0f);

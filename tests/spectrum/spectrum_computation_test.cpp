@@ -1,6 +1,6 @@
 // The spectrum computation around the analyzer: initial state and view setup, calibration from
-// the channel settings, which frame is taken, when a frame is computed, averaging, and the
-// shared analyzer.
+// the channel settings, which frame is taken, when a frame is computed, averaging, and each
+// view's analysis of its own.
 
 #include "computation_test_support.h"
 
@@ -19,9 +19,7 @@ using test::kOhms;
 using test::kVoltsPerCount;
 
 TEST(SpectrumComputationInitial, StartsWithTheSettingsAndScaleOfANewView) {
-    SpectrumAnalyzer analyzer;
-    analyzer.setSize(11);
-    const SpectrumComputation c(analyzer);
+    const SpectrumComputation c;
     const SpectrumSettings& s = c.settings();
     EXPECT_EQ(s.binCount, 128);
     EXPECT_EQ(s.fftLog2, 8);
@@ -42,7 +40,10 @@ TEST(SpectrumComputationInitial, StartsWithTheSettingsAndScaleOfANewView) {
     EXPECT_EQ(c.displayWidth(), 512);
     EXPECT_EQ(c.pixelsPerBin(), 4);
     EXPECT_EQ(c.pointCount(), 128);
-    EXPECT_EQ(analyzer.size, 2048); // construction leaves the shared analyzer alone
+    // Its own analyzer matches the settings of a new view.
+    EXPECT_EQ(c.analyzer().size, 256);
+    EXPECT_EQ(c.analyzer().windowType, 5);
+    EXPECT_EQ(c.analyzer().averageMode, 0);
 }
 
 class Computation : public ComputationFixture {};
@@ -303,26 +304,33 @@ TEST_F(Computation, SwitchingTheAveragingModeRestartsFromTheNextFrame) {
     EXPECT_EQ(bin30(small), smallLevel);
 }
 
-// Two views on the one analyzer: each computes its frame with its own size and window.
-TEST_F(Computation, EachViewComputesWithItsOwnSizeAndWindowOnTheSharedAnalyzer) {
+// Two views on one document: each computes its frame with its own size, window and averaging,
+// whatever the other did in between.
+TEST_F(Computation, EachViewComputesWithItsOwnSizeWindowAndAveraging) {
     putFrame(test::sineCounts(8192, 300.5, 5000));
     setUp(settings(8, 5));
-    SpectrumComputation other(analyzer);
+    computation.restartAveraging(1);
+    SpectrumComputation other;
     other.viewSetup(settings(11, 0), doc.sweep);
+    other.restartAveraging(-1);
 
     computation.updateForNewSweep(doc, 0, noCursors);
-    const std::vector<float> shared(computation.displayValues().begin(),
-                                    computation.displayValues().end());
-    SpectrumAnalyzer own;
-    SpectrumComputation alone(own);
+    other.updateForNewSweep(doc, 0, noCursors);
+    other.updateForNewSweep(doc, 0, noCursors);
+    computation.updateForFullRedraw(doc, 0, noCursors);
+    const std::vector<float> mine(computation.displayValues().begin(),
+                                  computation.displayValues().end());
+    SpectrumComputation alone;
     alone.viewSetup(settings(8, 5), doc.sweep);
     alone.updateForNewSweep(doc, 0, noCursors);
-    EXPECT_EQ(shared,
-              std::vector<float>(alone.displayValues().begin(), alone.displayValues().end()));
-
-    other.updateForNewSweep(doc, 0, noCursors);
-    EXPECT_EQ(analyzer.size, 2048);
-    EXPECT_EQ(analyzer.windowType, 0);
+    EXPECT_EQ(mine, std::vector<float>(alone.displayValues().begin(), alone.displayValues().end()));
+    EXPECT_EQ(analyzer.size, 256);
+    EXPECT_EQ(analyzer.windowType, 5);
+    EXPECT_EQ(analyzer.averageMode, 1);
+    EXPECT_EQ(analyzer.averageCount, 1);
+    EXPECT_EQ(other.analyzer().size, 2048);
+    EXPECT_EQ(other.analyzer().averageMode, -1);
+    EXPECT_EQ(other.analyzer().averageCount, 2);
 }
 
 // A runaway calibration (a malformed log file) must not reach past the rows or hang the scale.

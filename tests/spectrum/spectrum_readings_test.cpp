@@ -130,6 +130,36 @@ TEST_F(Readings, DistortionOfASquareWaveAndOfASine) {
     EXPECT_NEAR(100 * std::sqrt(1 / squareShare - 1), 48.3, 0.05);
 }
 
+// A harmonic far below the fundamental still shows: 70 dB down is 0.0316 %, 80 dB 0.01 %. The
+// rounding of the samples to counts adds its noise (1/12 count squared) to the harmonic.
+TEST_F(Readings, DistortionShowsAHarmonicFarBelowTheFundamental) {
+    struct Case {
+        int fftLog2;
+        double db;
+    };
+    const Case cases[] = {{10, -70}, {13, -70}, {13, -80}, {10, -60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (1 << c.fftLog2) << " points, " << c.db << " dB");
+        const int n = 1 << c.fftLog2;
+        const double amplitude = 20000;
+        const double harmonic = amplitude * std::pow(10.0, c.db / 20);
+        const int k = n / 10;
+        std::vector<int16_t> frame(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const double t = 2 * std::numbers::pi * k * i / n;
+            frame[static_cast<std::size_t>(i)] = static_cast<int16_t>(
+                std::lround(amplitude * std::sin(t) + harmonic * std::sin(3 * t + 0.7)));
+        }
+        putFrame(frame);
+        setUp(settings(c.fftLog2, 5));
+        computation.updateForNewSweep(doc, 0, cursorsAround(k - 10, k + 10));
+        const double expected =
+            100 * std::sqrt((harmonic * harmonic / 2 + 1.0 / 12) / (amplitude * amplitude / 2));
+        ASSERT_EQ(computation.distortionShown(), 1);
+        EXPECT_NEAR(computation.distortionValue(), expected, 0.03 * expected);
+    }
+}
+
 TEST_F(Readings, BandReadoutNeedsBothCursorsAndDistortionOne) {
     putFrame(test::sineCounts(256, 20, 8000));
     setUp(settings(8, 0));
@@ -160,8 +190,8 @@ TEST_F(Readings, BandReadoutNeedsBothCursorsAndDistortionOne) {
     EXPECT_EQ(computation.distortionShown(), 0);
 }
 
-// A band without power counts as 1 W (the analyzer never returns a zero sum). With less than
-// that outside, the power outside reads as none rather than the root of a negative number.
+// A band without power counts as 1 W (the analyzer never returns a zero sum): the 0.25 W
+// outside it read as 50 %, a number, not a division by zero.
 TEST_F(Readings, DistortionOfAnEmptyBandIsANumber) {
     setUp(settings(8, 0, 0));
     std::fill_n(analyzer.power.get(), 128, 0.0f);
@@ -169,7 +199,7 @@ TEST_F(Readings, DistortionOfAnEmptyBandIsANumber) {
     analyzer.meanPower = 0.25f;
     computation.mapToRows(0, cursorsAround(40, 50));
     ASSERT_EQ(analyzer.bandSum, 1.0f);
-    EXPECT_EQ(computation.distortionValue(), 0.0f);
+    EXPECT_EQ(computation.distortionValue(), 50.0f);
 }
 
 // On the logarithmic axis each point carries the total power of the bins folded onto it.

@@ -137,13 +137,16 @@ TEST(VerticalScaleMilliwatts, TopIsTheFirstDecadeFromAThousandthNotBelowTheRefer
     struct Case {
         float ref, top;
     };
-    const Case cases[] = {{0.5f, 1.0f},     {5e-4f, 0.001f},   {0.001f, 0.001f},
-                          {0.0011f, 0.01f}, {123.0f, 1000.0f}, {0.0f, 0.001f}};
+    // Each decade exactly the float nearest to its power of ten, however many steps up.
+    const Case cases[] = {{0.5f, 1.0f},        {5e-4f, 0.001f},   {0.001f, 0.001f},
+                          {0.0011f, 0.01f},    {123.0f, 1000.0f}, {0.0f, 0.001f},
+                          {5000.0f, 10000.0f}, {5e4f, 100000.0f}, {2e6f, 1e7f},
+                          {3e11f, 1e12f},      {1e20f, 1e20f},    {2e37f, 1e38f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ref);
         VerticalScale s;
         s.chooseMilliwatts(c.ref);
-        EXPECT_FLOAT_EQ(s.scaleTop, c.top);
+        EXPECT_EQ(s.scaleTop, c.top);
         EXPECT_EQ(s.scaleBottom, 0.0f);
     }
     VerticalScale runaway; // an infinite reference stops at the largest decade a float holds

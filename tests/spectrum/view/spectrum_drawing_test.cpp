@@ -218,15 +218,15 @@ private slots:
         rig.FillSine(0, 256, 10, 100);
         rig.computation().restartAveraging(1);
         rig.Sweep();
-        QCOMPARE(rig.analyzer.averageCount, 1);
+        QCOMPARE(rig.analyzer().averageCount, 1);
         RecordingSurface s = rig.Update(core::kHintRedraw);
-        QCOMPARE(rig.analyzer.averageCount, 1);
+        QCOMPARE(rig.analyzer().averageCount, 1);
         QCOMPARE(TextAtOr(s, {60, 58}), std::string(" D.C."));
         QCOMPARE(TracePoints(s, kBlue), ExpectedTrace(rig.computation(), 0));
         QCOMPARE(rig.fields().hideTraces, 0);
         rig.live.sweep.location = 2;
         rig.Update(core::kHintRedraw);
-        QCOMPARE(rig.analyzer.averageCount, 2);
+        QCOMPARE(rig.analyzer().averageCount, 2);
         QCOMPARE(rig.computation().frameStart(), 100);
     }
 
@@ -253,11 +253,19 @@ private slots:
 
     void labelTexts() {
         using L = spectrum::SpectrumLabels;
-        QCOMPARE(L::NyquistText(25000.0f), std::string(" 25.000 KHz      "));
-        QCOMPARE(L::NyquistText(999.0f), std::string("999.000 Hz      "));
-        QCOMPARE(L::NyquistText(1000.0f), std::string("  1.000 KHz      "));
-        QCOMPARE(L::NyquistText(2500000.0f), std::string("  2.500 MHz      "));
-        QCOMPARE(L::ScaleTopText(10.0f), std::string("  10.000  "));
+        QCOMPARE(L::FrequencyLabelText(25000.0f), std::string(" 25.000 KHz      "));
+        QCOMPARE(L::FrequencyLabelText(999.0f), std::string("999.000 Hz      "));
+        QCOMPARE(L::FrequencyLabelText(1000.0f), std::string("  1.000 KHz      "));
+        QCOMPARE(L::FrequencyLabelText(2500000.0f), std::string("  2.500 MHz      "));
+        QCOMPARE(L::ScaleTopText(10.0f, true), std::string("  10.000  "));
+        // mW decades: thousandths with three decimals, whole ones without, large ones as powers.
+        QCOMPARE(L::ScaleTopText(0.001f, false), std::string("   0.001  "));
+        QCOMPARE(L::ScaleTopText(0.1f, false), std::string("   0.100  "));
+        QCOMPARE(L::ScaleTopText(1.0f, false), std::string("       1  "));
+        QCOMPARE(L::ScaleTopText(10000.0f, false), std::string("   10000  "));
+        QCOMPARE(L::ScaleTopText(100000.0f, false), std::string(" 1e+05  "));
+        QCOMPARE(L::ScaleTopText(1e6f, false), std::string(" 1e+06  "));
+        QCOMPARE(L::ScaleTopText(1e38f, false), std::string(" 1e+38  "));
         QCOMPARE(L::ScaleBottomText(-90.0f), std::string(" -90.000 "));
         QCOMPARE(L::ScaleBottomText(-100.0f), std::string(" -100.00 "));
         QCOMPARE(L::ScaleBottomText(0.0f), std::string("   0.000 "));
@@ -268,6 +276,38 @@ private slots:
         QCOMPARE(L::AverageCountText(1, 0), std::string(7, ' ')); // "%5.0d" of 0 has no digit
         QCOMPARE(L::AverageCountText(1, 12), CPrintf(" %5.0d ", 12));
         QCOMPARE(L::AverageCountText(-1, 32000), std::string(" 32000 "));
+    }
+
+    // The logarithmic axis names the frequencies at its ends: axisLow at the left, axisHigh at
+    // the right; the linear axis starts at D.C. and ends at nyquist.
+    void logAxisLabelsItsEnds_data() {
+        QTest::addColumn<int>("ns");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("25 kHz") << 20000 << " 10.000 Hz      "
+                                << "100.000 KHz      ";
+        QTest::newRow("1 kHz") << 500000 << "  0.100 Hz      "
+                               << "  1.000 KHz      ";
+        QTest::newRow("500 kHz") << 1000 << "100.000 Hz      "
+                                 << "  1.000 MHz      ";
+    }
+    void logAxisLabelsItsEnds() {
+        QFETCH(int, ns);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        SpectrumRig rig;
+        rig.live.sweep.sampleIntervalNs = ns;
+        rig.Setup([](spectrum::SpectrumSetupValues& v) { v.logChecked = 1; });
+        RecordingSurface s = rig.Update(core::kHintRedraw);
+        QCOMPARE(TextAtOr(s, {60, 58}), left.toStdString());
+        QCOMPARE(TextAtOr(s, {572, 58}), right.toStdString());
+        QVERIFY(!HasText(s, " D.C."));
+
+        rig.Setup([](spectrum::SpectrumSetupValues& v) { v.logChecked = 0; });
+        s = rig.Paint();
+        QCOMPARE(TextAtOr(s, {60, 58}), std::string(" D.C."));
+        QCOMPARE(TextAtOr(s, {572, 58}),
+                 spectrum::SpectrumLabels::FrequencyLabelText(rig.computation().nyquist()));
     }
 
     // The labels at their places: the axis ends above the plot, the scale at the left.
@@ -290,7 +330,7 @@ private slots:
         QCOMPARE(TextAtOr(s, {55, 60 + 2 * kLineHeight}), std::string("    Peak  "));
         QCOMPARE(TextAtOr(s, {55, 60 + 3 * kLineHeight}), std::string("     1 "));
         QCOMPARE(TextAtOr(s, {55, 60}),
-                 spectrum::SpectrumLabels::ScaleTopText(rig.computation().scaleTop()));
+                 spectrum::SpectrumLabels::ScaleTopText(rig.computation().scaleTop(), true));
         const DrawnPrimitive* bottom = TextAt(s, {55, 660});
         QVERIFY(bottom != nullptr);
         QCOMPARE(bottom->vAlign, framework::VAlign::Bottom);
@@ -476,6 +516,31 @@ private slots:
                  CPrintf("%8.3f mW", double{rig.computation().scaleTop() / 2}));
     }
 
+    // 8192 points at 25 kHz on the logarithmic axis from 10 Hz: the bins at 3.05 and 9.16 Hz lie
+    // left of the plot and are not drawn; the trace starts with the bin at 15.3 Hz, column 23.
+    void logAxisDrawsNoBinBelowItsLowEnd() {
+        SpectrumRig rig;
+        rig.Setup([](spectrum::SpectrumSetupValues& v) {
+            v.sizeChoice = 5;
+            v.logChecked = 1;
+        });
+        rig.FillSine(0, 8192, 16.384, 2000);
+        const RecordingSurface s = rig.Sweep();
+        const std::vector<Point> blue = TracePoints(s, kBlue);
+        const spectrum::SpectrumComputation& c = rig.computation();
+        QCOMPARE(blue.size(), std::size_t(c.pointCount() - 2));
+        QCOMPARE(blue.front(), (Point{kLeft + 23, kTop + c.traceRows(0)[2]}));
+        for (std::size_t j = 0; j < blue.size(); ++j) {
+            QCOMPARE(blue[j],
+                     (Point{kLeft + c.pointColumn(int(j) + 2), kTop + c.traceRows(0)[j + 2]}));
+        }
+        // Erased as drawn.
+        const RecordingSurface next = rig.Sweep();
+        const auto erased = PointsOf(LinesWith(next, kBackgroundPen));
+        QVERIFY(std::search(erased.begin(), erased.end(), blue.begin(), blue.end()) !=
+                erased.end());
+    }
+
     // A new scale re-places the cursors at their pixels: their levels follow, with the texts.
     void cursorsFollowANewScale() {
         SpectrumRig rig;
@@ -498,7 +563,7 @@ private slots:
         SpectrumRig rig;
         rig.FillSine(0, 256, 10, 100);
         rig.Setup([](spectrum::SpectrumSetupValues& v) { v.phaseChecked = 1; });
-        QCOMPARE(rig.analyzer.phaseEnabled, 1);
+        QCOMPARE(rig.analyzer().phaseEnabled, 1);
         RecordingSurface s = rig.Sweep();
         QCOMPARE(rig.fields().traceVisible[2], int16_t{0});
         QCOMPARE(TracePoints(s, kGreen), ExpectedTrace(rig.computation(), 2));
@@ -546,36 +611,6 @@ private slots:
         rig.core.state.selectedChannel = 0; // back: channel 1's cursor is still there
         s = rig.Update(core::kHintRedraw);
         QCOMPARE(CountLines(s, Pen{PenStyle::Solid, kBlue, 0}, {160, 60}, {160, 660}), 1);
-    }
-
-    // Two spectrum windows share the analyzer: each redraw shows its own document's spectrum,
-    // never the one the other window computed last.
-    void twoViewsShareTheAnalyzer() {
-        SpectrumRig rig;
-        rig.FillSine(0, 256, 10, 100);
-        rig.Sweep();
-        rig.Update(core::kHintRedraw);
-        const std::vector<int16_t> own(rig.computation().traceRows(0).begin(),
-                                       rig.computation().traceRows(0).end());
-        auto replay = rig.core.NewDocument();
-        replay->sweep.sampleIntervalNs = 20000;
-        for (std::size_t i = 0; i < 512; ++i) {
-            replay->sampleBuffers[0][i] = static_cast<int16_t>(
-                std::lround(50 * std::sin(2 * std::numbers::pi * 30.0 * double(i) / 256)));
-        }
-        spectrum::CWspecView other(*replay, rig.services);
-        other.OnInitialUpdate();
-        other.OnUpdate(*replay, core::kHintRedraw);
-        const auto otherRows = other.Computation().traceRows(0);
-        QCOMPARE(std::min_element(otherRows.begin(), otherRows.end()) - otherRows.begin(),
-                 std::ptrdiff_t{30});
-        const int count = rig.analyzer.averageCount;
-        rig.Update(core::kHintRedraw);
-        const auto rows = rig.computation().traceRows(0);
-        QVERIFY(std::equal(rows.begin(), rows.end(), own.begin(), own.end()));
-        QCOMPARE(rig.analyzer.averageCount, count); // instantaneous: one frame, its own
-        rig.Update(core::kHintRedraw);                // its own again: nothing computed
-        QVERIFY(std::equal(rows.begin(), rows.end(), own.begin(), own.end()));
     }
 
     // Through the view's own method on its window image.

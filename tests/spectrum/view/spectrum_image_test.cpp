@@ -6,6 +6,7 @@
 #include "framework/qt/painter_surface.h"
 #include "framework/qt/qt_print_service.h"
 #include "spectrum/view/spectrum_commands.h"
+#include "spectrum/view/spectrum_export.h"
 #include "spectrum_rig.h"
 
 #include <QDir>
@@ -172,6 +173,54 @@ private slots:
         QCOMPARE(rig.computation().bandShown(), 1);
         QCOMPARE(rig.computation().distortionShown(), 1);
         CompareWithImage(Render(rig), "db-log-cursors");
+    }
+
+    // Every mW decade the scale can reach fits the 55 units left of the plot in the font it is
+    // drawn in: drawn right-aligned at x = 55, its first character lies at x >= 0. (Leading
+    // blanks only overwrite older texts and may fall outside.)
+    void mwScaleTopFitsTheMargin() {
+        const QFontMetrics metrics(
+            framework::PainterSurface::StockQFont(framework::StockFont::Proportional));
+        float decade = 0.001f;
+        for (int k = -3; k <= 38; ++k) {
+            spectrum::VerticalScale s;
+            s.chooseMilliwatts(decade);
+            const std::string text = spectrum::SpectrumLabels::ScaleTopText(s.scaleTop, false);
+            const std::string ink = text.substr(text.find_first_not_of(' '));
+            QVERIFY2(metrics.horizontalAdvance(QString::fromStdString(ink)) <= 55, text.c_str());
+            decade *= 10.0f;
+        }
+    }
+
+    // File > Export of the picture: the whole window as a repaint draws it, and the window's
+    // record of what it shows (and must erase) is left as it was.
+    void exportedPictureIsTheRepaintedWindow() {
+        SpectrumRig rig;
+        FillSignal(rig);
+        const framework::Size size = rig.picture().TotalSize();
+        rig.view->resize(size.width + 20, size.height + 20);
+        rig.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(rig.view.get()));
+        rig.view->OnUpdate(rig.live, core::kHintSweepComplete);
+        rig.picture().cursors.PlaceSpectrumCursor(0, 100, 200);
+        rig.view->OnUpdate(rig.live, core::kHintRedraw);
+        rig.picture().cursors.PlaceSpectrumCursor(0, 300, 400); // not drawn on screen yet
+        const std::size_t onScreen = rig.picture().drawing.PointsOnScreen(0);
+        const auto lines = rig.fields().lastCursorLines;
+        QVERIFY(onScreen > 0);
+        QCOMPARE(lines[0], int16_t{100});
+
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("spectrum.png").toStdString();
+        const framework::ExportResult result =
+            spectrum::ExportSpectrumImage(*rig.view, framework::ImageFormat::Png, path);
+        QVERIFY2(result.ok, result.message.c_str());
+        const QImage exported =
+            QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(exported.size(), rig.view->WindowImage().size());
+        QCOMPARE(rig.picture().drawing.PointsOnScreen(0), onScreen);
+        QCOMPARE(rig.fields().lastCursorLines, lines);
+        QCOMPARE(exported.copy(0, 0, size.width, size.height), Render(rig));
     }
 
     // The page through the real QPrinter to PDF, 8 x 10.5 inches without margins: the picture

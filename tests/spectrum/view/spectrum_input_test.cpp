@@ -181,15 +181,15 @@ private slots:
         for (const Key& k : keys) {
             rig.view->OnUpdate(rig.live, core::kHintSweepComplete);
             rig.view->OnUpdate(rig.live, core::kHintSweepComplete);
-            QVERIFY(rig.analyzer.averageCount >= 1);
+            QVERIFY(rig.analyzer().averageCount >= 1);
             QTest::keyClick(rig.view.get(), k.key, k.modifiers);
-            QCOMPARE(rig.analyzer.averageMode, k.mode);
-            QCOMPARE(rig.analyzer.averageCount, 0);
+            QCOMPARE(rig.analyzer().averageMode, k.mode);
+            QCOMPARE(rig.analyzer().averageCount, 0);
         }
-        rig.analyzer.averageMode = 1;
-        rig.analyzer.averageCount = 3;
+        rig.analyzer().averageMode = 1;
+        rig.analyzer().averageCount = 3;
         QTest::keyClick(rig.view.get(), Qt::Key_B, Qt::ControlModifier); // a command, not a key
-        QCOMPARE(rig.analyzer.averageCount, 3);
+        QCOMPARE(rig.analyzer().averageCount, 3);
     }
 
     // The frame's slot makes the focused view's document the active one; then the view shows
@@ -277,9 +277,9 @@ private slots:
         const spectrum::SpectrumSettings& s = rig.computation().settings();
         QCOMPARE(s.fftLog2, int16_t{11});
         QCOMPARE(s.binCount, 1024);
-        QCOMPARE(rig.analyzer.size, 2048);
-        QCOMPARE(rig.analyzer.windowType, 2);
-        QCOMPARE(rig.analyzer.averageMode, -1);
+        QCOMPARE(rig.analyzer().size, 2048);
+        QCOMPARE(rig.analyzer().windowType, 2);
+        QCOMPARE(rig.analyzer().averageMode, -1);
     }
 
     // On OK with a changed setting the live document's record length holds a frame of the
@@ -327,19 +327,19 @@ private slots:
         rig.Setup([](spectrum::SpectrumSetupValues&) {});
         QCOMPARE(rig.core.state.eraseRequested, 1);
         QCOMPARE(rig.fields().cursorPixels[0][0], 100);
-        QCOMPARE(rig.analyzer.averageMode, 1);
-        QCOMPARE(rig.analyzer.averageCount, 2);
+        QCOMPARE(rig.analyzer().averageMode, 1);
+        QCOMPARE(rig.analyzer().averageCount, 2);
         QVERIFY(rig.core.driver.calls.empty());
 
         rig.Setup([](spectrum::SpectrumSetupValues& v) { v.averageChoice = 2; });
         QCOMPARE(rig.fields().cursorPixels[0][0], 100);
-        QCOMPARE(rig.analyzer.averageMode, -1);
-        QCOMPARE(rig.analyzer.averageCount, 0);
+        QCOMPARE(rig.analyzer().averageMode, -1);
+        QCOMPARE(rig.analyzer().averageCount, 0);
         QVERIFY(rig.core.driver.calls.empty());
     }
 
-    // A rebuild clears the cursors and restarts averaging in instantaneous mode, unless a new
-    // averaging choice comes with it.
+    // A rebuild clears the cursors and restarts averaging from a fresh count in the mode the
+    // dialog showed at OK: the one in force when it was left alone, or a new choice.
     void setupRebuilds() {
         SpectrumRig rig;
         rig.FillSine(0, 256, 10, 100);
@@ -350,8 +350,8 @@ private slots:
         const float correction = rig.computation().displayCorrection();
         rig.Setup([](spectrum::SpectrumSetupValues& v) { v.dbChecked = 0; });
         QCOMPARE(rig.fields().cursorPixels[0][2], -1);
-        QCOMPARE(rig.analyzer.averageMode, 0);
-        QCOMPARE(rig.analyzer.averageCount, 0);
+        QCOMPARE(rig.analyzer().averageMode, 1);
+        QCOMPARE(rig.analyzer().averageCount, 0);
         QCOMPARE(rig.computation().settings().dbScale, 0);
         QVERIFY(std::fabs(10 * std::log10(rig.computation().displayCorrection()) - correction) <
                 1e-4);
@@ -360,9 +360,57 @@ private slots:
             v.windowChoice = 1;
             v.averageChoice = 1;
         });
-        QCOMPARE(rig.analyzer.windowType, 1);
-        QCOMPARE(rig.analyzer.averageMode, 1);
-        QCOMPARE(rig.analyzer.averageCount, 0);
+        QCOMPARE(rig.analyzer().windowType, 1);
+        QCOMPARE(rig.analyzer().averageMode, 1);
+        QCOMPARE(rig.analyzer().averageCount, 0);
+    }
+
+    // Average with the logarithmic axis, then only the axis unticked: averaging stays on, and
+    // the dialog opens with it the next time. So for peak hold and a new size, and through the
+    // dialog's own OK as well as a runner that leaves the mode's value alone.
+    void setupKeepsTheAveragingShownAtOk_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("setsModeValue");
+        QTest::newRow("average") << 1 << 1 << true;
+        QTest::newRow("peak hold") << 2 << -1 << true;
+        QTest::newRow("average, value left alone") << 1 << 1 << false;
+        QTest::newRow("peak hold, value left alone") << 2 << -1 << false;
+    }
+    void setupKeepsTheAveragingShownAtOk() {
+        QFETCH(int, choice);
+        QFETCH(int, mode);
+        QFETCH(bool, setsModeValue);
+        SpectrumRig rig;
+        rig.FillSine(0, 256, 10, 100);
+        rig.Setup([choice](spectrum::SpectrumSetupValues& v) {
+            v.logChecked = 1;
+            v.averageChoice = choice;
+        });
+        rig.Sweep();
+        rig.Sweep();
+        QCOMPARE(rig.analyzer().averageMode, mode);
+        QCOMPARE(rig.analyzer().averageCount, 2);
+        const auto untick = [](spectrum::SpectrumSetupValues& v) { v.logChecked = 0; };
+        if (setsModeValue) {
+            rig.Setup(untick);
+        } else {
+            rig.setupScripts.push_back([untick](spectrum::SpectrumSetupValues& v) {
+                untick(v);
+                return true;
+            });
+            rig.view->HandleCommand(spectrum::cmd::kSpectrumSetup);
+        }
+        QCOMPARE(rig.computation().settings().logAxis, 0);
+        QCOMPARE(rig.analyzer().averageMode, mode);
+        QCOMPARE(rig.analyzer().averageCount, 0);
+        rig.Sweep();
+        QCOMPARE(rig.analyzer().averageCount, 1);
+        rig.Setup([](spectrum::SpectrumSetupValues& v) { v.sizeChoice = 1; });
+        QCOMPARE(rig.analyzer().averageMode, mode);
+        QCOMPARE(rig.analyzer().averageCount, 0);
+        QVERIFY(rig.view->HandleCommand(spectrum::cmd::kSpectrumSetup)); // Cancel
+        QCOMPARE(rig.setupCalls.back().averageChoice, choice);
     }
 
     // Cancel changes nothing; a replayed document's record length is left alone, and its

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QtTest>
 #include <complex>
+#include <sstream>
 
 using namespace spectrumtest;
 using readouttest::CPrintf;
@@ -163,7 +164,8 @@ private slots:
     }
 
     // One line per bin: the frequency from 0 in steps of nyquist / halfSize, and the analyzer's
-    // power in watts as it is, not in mW or dB and without the display correction.
+    // power in watts as it is, not in mW or dB and without the display correction, with seven
+    // significant digits whatever its size.
     void copyTextLines() {
         SpectrumRig rig;
         rig.Setup([](spectrum::SpectrumSetupValues& v) { v.windowChoice = 0; });
@@ -173,32 +175,42 @@ private slots:
         QCOMPARE(rig.clipboard.texts.size(), std::size_t{1});
         const std::string& text = rig.clipboard.texts[0];
         QCOMPARE(std::count(text.begin(), text.end(), '\n'), 128L);
-        QCOMPARE(text.substr(0, 18), std::string("  0.000,   0.000\r\n"));
         // Bin 10 holds the sine's power in watts: about A^2 / 1200 = 0.458 W.
         const double watts = DftWatts(rig.live.sampleBuffers[0], 256, 10, kVoltsPerCount);
-        QVERIFY(std::fabs(rig.analyzer.power[10] - watts) < 1e-4 * watts);
+        QVERIFY(std::fabs(rig.analyzer().power[10] - watts) < 1e-4 * watts);
         const std::string line10 =
-            CPrintf("%7.3f, %7.3f\r\n", 1953.125, double{rig.analyzer.power[10]});
-        QVERIFY(line10.starts_with("1953.125,   0.45"));
+            CPrintf("%7.3f, %.6e\r\n", 1953.125, double{rig.analyzer().power[10]});
+        QVERIFY(line10.starts_with("1953.125, 4.5"));
         QVERIFY(text.find(line10) != std::string::npos);
+        // Every bin's power reads back to seven digits, the weakest (far below a milliwatt) too.
+        std::istringstream lines(text);
+        std::string line;
+        int weak = 0;
+        for (int i = 0; std::getline(lines, line); ++i) {
+            const double p = rig.analyzer().power[i];
+            const double read = std::stod(line.substr(line.find(',') + 1));
+            QVERIFY2(std::fabs(read - p) <= 5e-7 * p, qPrintable(QString::fromStdString(line)));
+            weak += p < 1e-6 ? 1 : 0;
+        }
+        QVERIFY(weak > 10);
 
         // A spectrum set by hand, every line against printf in the C locale.
         for (int i = 0; i < 128; ++i) {
-            rig.analyzer.power[i] = 0.5f * static_cast<float>(i) + (i == 3 ? 1234.5678f : 0.0f);
+            rig.analyzer().power[i] = 0.5f * static_cast<float>(i) + (i == 3 ? 1234.5678f : 0.0f);
         }
-        const std::string built = spectrum::BuildSpectrumText(rig.analyzer, 25000.0f);
+        const std::string built = spectrum::BuildSpectrumText(rig.analyzer(), 25000.0f);
         std::string expected;
         double f = 0.0;
         for (int i = 0; i < 128; ++i) {
-            expected += CPrintf("%7.3f, %7.3f\r\n", f, double{rig.analyzer.power[i]});
+            expected += CPrintf("%7.3f, %.6e\r\n", f, double{rig.analyzer().power[i]});
             f += 25000.0 / 128;
         }
         QCOMPARE(built, expected);
-        QVERIFY(built.starts_with("  0.000,   0.000\r\n"
-                                  "195.312,   0.500\r\n"
-                                  "390.625,   1.000\r\n"
-                                  "585.938, 1236.068\r\n"));
-        QVERIFY(built.ends_with("24804.688,  63.500\r\n"));
+        QVERIFY(built.starts_with("  0.000, 0.000000e+00\r\n"
+                                  "195.312, 5.000000e-01\r\n"
+                                  "390.625, 1.000000e+00\r\n"
+                                  "585.938, 1.236068e+03\r\n"));
+        QVERIFY(built.ends_with("24804.688, 6.350000e+01\r\n"));
     }
 
     void copyTextThroughTheRealClipboard() {
@@ -207,13 +219,14 @@ private slots:
         rig.services.clipboard = &clipboard;
         rig.view = std::make_unique<spectrum::CWspecView>(rig.live, rig.services);
         rig.view->OnInitialUpdate();
-        std::fill_n(rig.analyzer.power.get(), 128, 0.0f);
-        rig.analyzer.power[1] = 0.25f;
+        std::fill_n(rig.analyzer().power.get(), 128, 0.0f);
+        rig.analyzer().power[1] = 0.25f;
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         QVERIFY(rig.view->HandleCommand(spectrum::cmd::kCopyText));
         const QString text = QGuiApplication::clipboard()->text();
         QCOMPARE(text.count(QStringLiteral("\r\n")), 128);
-        QVERIFY(text.startsWith(QStringLiteral("  0.000,   0.000\r\n195.312,   0.250\r\n")));
+        QVERIFY(
+            text.startsWith(QStringLiteral("  0.000, 0.000000e+00\r\n195.312, 2.500000e-01\r\n")));
         QVERIFY(rig.messages.shown.empty());
 
         framework::RecordingClipboard refusing;

@@ -1,7 +1,6 @@
 #pragma once
 // A spectrum view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle, setting operations), an analyzer of the
-// test's own, recording doubles of the view's services, and helpers that fill the sample
+// scripted driver, live document, acquisition cycle, setting operations), recording doubles of the view's services, and helpers that fill the sample
 // buffers and read what the view drew on a recording surface.
 
 #include "core/run_state.h"
@@ -47,7 +46,6 @@ using SetupScript = std::function<bool(spectrum::SpectrumSetupValues&)>;
 struct SpectrumRig {
     coretest::Rig core;
     core::CQuivexDoc& live = *core.live;
-    spectrum::SpectrumAnalyzer analyzer;
 
     std::map<int, std::string> panes; // last text of each status pane selector
     int paneWrites = 0;
@@ -60,7 +58,6 @@ struct SpectrumRig {
     spectrum::SpectrumViewServices services{
         .state = core.state,
         .cycle = core.cycle,
-        .analyzer = analyzer,
         .log = &core.log,
         .operations = &core.ops,
         .setPaneText =
@@ -96,6 +93,7 @@ struct SpectrumRig {
     spectrum::SpectrumPicture& picture() { return view->Picture(); }
     spectrum::SpectrumFields& fields() { return view->Picture().fields; }
     spectrum::SpectrumComputation& computation() { return view->Picture().computation; }
+    spectrum::SpectrumAnalyzer& analyzer() { return computation().analyzer(); }
 
     // The setup command with the dialog answering OK after `change`.
     void Setup(const std::function<void(spectrum::SpectrumSetupValues&)>& change) {
@@ -180,12 +178,16 @@ inline std::vector<Point> TracePoints(const RecordingSurface& s, Color colour) {
     return PointsOf(LinesWith(s, Pen{PenStyle::Solid, colour, 0}));
 }
 
-// The points the view should draw for trace t from the computation's rows.
+// The points the view should draw for trace t from the computation's rows: those in the plot
+// (on the logarithmic axis, bins below its low end lie left of it).
 inline std::vector<Point> ExpectedTrace(const spectrum::SpectrumComputation& c, int t) {
     std::vector<Point> out;
     const auto rows = c.traceRows(t);
     for (std::size_t j = 0; j < rows.size(); ++j) {
-        out.push_back({kLeft + c.pointColumn(static_cast<int>(j)), kTop + rows[j]});
+        const int x = c.pointColumn(static_cast<int>(j));
+        if (x >= 0) {
+            out.push_back({kLeft + x, kTop + rows[j]});
+        }
     }
     return out;
 }
