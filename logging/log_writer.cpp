@@ -77,8 +77,9 @@ LogWriteResult LogWriter::WriteRecord() {
     }
     if (!firstTaken.empty() && !passedTakenNameSaid_) {
         passedTakenNameSaid_ = true;
+        // The new name first: the status bar may cut the end of a long line.
         const std::string line =
-            firstTaken + " exists and is not written over; logging goes on at " + name;
+            "logging goes on at " + name + ": " + firstTaken + " exists and is not written over";
         framework::WriteDiagnostic(line);
         notice_ = "Log: " + line;
         noticeKind_ = NoticeKind::kPassedTakenName;

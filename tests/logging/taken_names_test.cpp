@@ -90,8 +90,8 @@ TEST_F(TakenNames, TheRolloverPassesTheFilesOfAnEarlierRun) {
     EXPECT_EQ(Written(), (std::set<std::string>{"log00000.997", "log00000.998", "log00000.999",
                                                 "log00001.003", "log00001.004"}));
     // Said once, in the window and on stderr; later records write nothing more.
-    const std::string said = dir / "log00001.000" + " exists and is not written over; logging " +
-                             "goes on at " + dir / "log00001.003";
+    const std::string said = "logging goes on at " + dir / "log00001.003" + ": " +
+                             dir / "log00001.000" + " exists and is not written over";
     EXPECT_EQ(writer.Notice(), "Log: " + said);
     EXPECT_EQ(capture.Text(), std::string(program_invocation_short_name) + ": " + said + "\n");
 }
