@@ -11,7 +11,7 @@
 
 namespace config {
 
-inline constexpr int kOpenCfgCommand = 32777;   // "&Open CFG ...\tCtrl+O"
+inline constexpr int kOpenCfgCommand = 32777;   // "&Open CFG ..."
 inline constexpr int kSaveCfgCommand = 32778;   // "&Save CFG\tCtrl+S"
 inline constexpr int kSaveCfgAsCommand = 32779; // "Save  CFG &As..."
 

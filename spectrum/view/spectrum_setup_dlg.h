@@ -1,8 +1,9 @@
 #pragma once
 // The Spectrum Setup dialog: transform size, window, vertical range, dB or mW, linear or
 // logarithmic axis, phase display and averaging mode. It only holds values: its members are
-// SpectrumSetupValues, which the view's setup command presets and applies after OK. The list
-// selections reach their members when a list closes up, not through the data exchange.
+// SpectrumSetupValues, which the view's setup command presets and applies after OK. A list's
+// selection reaches its member when the user makes it (with the opened list, or the keys or the
+// wheel on the closed one), not through the data exchange.
 
 #include "framework/dialogs/template_dialog.h"
 #include "spectrum/view/spectrum_setup.h"

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(dialog.windowChoice, 0);
         Pick(dialog.List(118), 9);
         QCOMPARE(dialog.rangeChoice, int16_t{9});
-        dialog.List(101)->setCurrentIndex(1); // keys on the closed list: not taken
+        dialog.List(101)->setCurrentIndex(1); // set by the program, not the user: not taken
         QTest::mouseClick(dialog.Button(1), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.sizeChoice, 5);
