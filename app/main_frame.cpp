@@ -6,12 +6,12 @@
 #include "app/help_location.h"
 #include "app/resources.h"
 #include "core/acquisition_cycle.h"
+#include "core/location_steps.h"
 #include "core/log_sink.h"
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
 #include "core/setting_operations.h"
-#include "core/units.h"
 #include "display/scope/quivex_view.h"
 #include "framework/qt/dialog_bar.h"
 #include "framework/qt/document_window.h"
@@ -478,32 +478,26 @@ void CMainFrame::MoveLocation(int controlId) {
     if (active == nullptr) {
         return;
     }
-    core::SweepSettings& sweep = active->sweep;
-    const int divisions = sweep.recordLength / core::kSamplesPerDivision;
+    core::LocationStep step = core::LocationStep::kLeft;
     switch (controlId) {
     case cmd::kLeft:
-        if (sweep.location >= 1) {
-            sweep.location -= 1;
-        }
+        step = core::LocationStep::kLeft;
         break;
     case cmd::kRight:
-        if (sweep.location < divisions - 10) {
-            sweep.location += 1;
-        }
+        step = core::LocationStep::kRight;
         break;
     case cmd::kLeftFast:
-        if (sweep.location >= 10) {
-            sweep.location -= 10;
-        }
+        step = core::LocationStep::kLeftTen;
         break;
     case cmd::kRightFast:
-        if (sweep.location <= divisions - 20) {
-            sweep.location += 10;
-        }
+        step = core::LocationStep::kRightTen;
         break;
     default:
         return;
     }
+    core::SweepSettings& sweep = active->sweep;
+    sweep.location =
+        static_cast<int16_t>(core::StepLocation(sweep.location, sweep.recordLength, step));
     controlBars_.SetEditText(cmd::kLocation, std::to_string(sweep.location));
     operations_.ShowLocation();
 }

@@ -1,7 +1,6 @@
 #include "app/quivex_app.h"
 
 #include "app/command_ids.h"
-#include "core/device_parameters.h"
 #include "app/dialog_colours.h"
 #include "app/dialogs/about_dlg.h"
 #include "app/dialogs/qt_setup_dialog_runner.h"
@@ -11,6 +10,7 @@
 #include "app/port_selection.h"
 #include "app/replace_question.h"
 #include "app/resources.h"
+#include "core/instrument_start.h"
 #include "core/quivex_doc.h"
 #include "display/scope/quivex_view.h"
 #include "framework/qt/document_window.h"
@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <algorithm>
 
 namespace app {
 
@@ -90,46 +89,23 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
     frame_->show();
 
     // 6. File New: the first document becomes the live document.
-    core::CQuivexDoc* live = OnFileNew();
+    OnFileNew();
 
     // 7. The port from the command line.
     state_.portIndex = SelectPortIndex(commandLine, state_.portIndex);
 
-    // 8. The device description.
-    state_.deviceInfo = driver_.qvaconfig(state_.portIndex);
-
-    // 9. Device parameters; every type but 1 shows the device's labels in the bars.
-    const int devType = state_.deviceInfo != nullptr ? state_.deviceInfo->dev_type : -1;
-    if (core::SetDeviceParameters(state_, devType)) {
-        operations_.RefillChannelBar();
-        operations_.RefillRateCombo();
-    }
-
-    // 10. Start the library.
-    driver_.startqva(state_.portIndex);
+    // 8 - 12. The device description and parameters, the library's start, and every setting
+    // of the live document to the digitiser.
+    core::StartInstrument(state_, driver_, operations_, state_.portIndex);
     libraryStarted_ = true;
-
-    // 11, 12. All settings of the live document to the digitiser.
-    if (live != nullptr) {
-        SendLiveSettings();
-    }
     return true;
 }
 
 void CQuivexApp::SendLiveSettings() {
-    core::CQuivexDoc* live = state_.liveDocument;
-    if (live == nullptr || state_.deviceInfo == nullptr || !libraryStarted_) {
+    if (!libraryStarted_) {
         return;
     }
-    // The live view has just been focused, so the live document is the active one (set here
-    // too, in case the window system has not delivered the focus yet).
-    state_.activeDocument = live;
-    operations_.ApplySweepSettings(live->sweep);
-    const int channels = std::min(state_.deviceInfo->chan_info & 0x1F, 2);
-    for (int i = 0; i < channels; ++i) {
-        live->channels[static_cast<std::size_t>(i)].channel = static_cast<int16_t>(i);
-        operations_.ApplyChannelSettings(live->channels[static_cast<std::size_t>(i)]);
-    }
+    core::ApplyLiveSettings(state_, operations_);
 }
 
 int CQuivexApp::ExitInstance() {

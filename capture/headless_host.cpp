@@ -1,9 +1,7 @@
 #include "capture/headless_host.h"
 
 #include "config/configuration_check.h"
-#include "core/device_parameters.h"
-
-#include <algorithm>
+#include "core/instrument_start.h"
 
 namespace capture {
 
@@ -22,23 +20,9 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::Start(int32_t portIndex) {
-    state_.portIndex = portIndex;
-    state_.deviceInfo = driver_.qvaconfig(state_.portIndex);
-    const int devType = state_.deviceInfo != nullptr ? state_.deviceInfo->dev_type : -1;
-    // There are no bars whose labels the device's tables would refill.
-    core::SetDeviceParameters(state_, devType);
-    driver_.startqva(state_.portIndex);
+    // The setting operations have no bars, so the device's labels refill nothing.
+    core::StartInstrument(state_, driver_, operations_, portIndex);
     started_ = true;
-    if (state_.deviceInfo == nullptr) {
-        return;
-    }
-    operations_.ApplySweepSettings(live_.sweep);
-    const int channels = std::min(state_.deviceInfo->chan_info & 0x1F, 2);
-    for (int i = 0; i < channels; ++i) {
-        core::ChannelSettings& channel = live_.channels[static_cast<std::size_t>(i)];
-        channel.channel = static_cast<int16_t>(i);
-        operations_.ApplyChannelSettings(channel);
-    }
 }
 
 std::optional<std::string> HeadlessHost::ApplyConfiguration(const std::string& text) {

@@ -25,9 +25,10 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    // Start-up: qvaconfig, the device parameters, startqva, then every setting of the live
-    // document to the digitiser. A device that cannot be opened ends the process (the driver
-    // library does so, with status 1 and a line on stderr).
+    // Start-up, the windowed program's (core::StartInstrument): qvaconfig, the device
+    // parameters, startqva, then every setting of the live document to the digitiser. A device
+    // that cannot be opened ends the process (the driver library does so, with status 1 and a
+    // line on stderr).
     void Start(int32_t portIndex);
 
     // Applies the values of a configuration file's text through the setting operations, as

@@ -1,7 +1,7 @@
 #include "logging/log_record.h"
 
+#include "framework/fixed_text.h"
 #include "logging/c_locale.h"
-#include "logging/fixed_format.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +14,10 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kValueWidth = 12;
+constexpr std::size_t kMaxValueText = framework::kMaxFloatFixedChars;
 
 // Longest sample line: the time, two voltages, their separators and the line end.
-constexpr std::size_t kMaxSampleLine = 1 + 3 * kMaxFixedText + 2 * 2 + 2;
+constexpr std::size_t kMaxSampleLine = 1 + 3 * kMaxValueText + 2 * 2 + 2;
 constexpr std::size_t kTypicalSampleLine = 1 + 3 * kValueWidth + 2 * 2 + 2;
 
 void AppendFormatted(std::string& out, const char* format, auto... values) {
@@ -25,6 +26,11 @@ void AppendFormatted(std::string& out, const char* format, auto... values) {
     if (n > 0) {
         out.append(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1));
     }
+}
+
+// The "%12f" field of a sample line's time or voltage, without printf's cost or its locale.
+char* AppendValue(char* out, float value) {
+    return framework::AppendFloatFixed6(out, value, kValueWidth);
 }
 
 void EndLine(std::string& out) {
@@ -120,7 +126,7 @@ class CountTexts {
 public:
     static constexpr int kLowest = -128;
     static constexpr int kCounts = 256;
-    static constexpr std::size_t kEntry = 2 + kMaxFixedText;
+    static constexpr std::size_t kEntry = 2 + kMaxValueText;
     static constexpr std::size_t kCopy = 16; // one fixed-size copy covers the usual field
 
     explicit CountTexts(const ChannelScale& scale) : scale_(scale) {}
@@ -149,7 +155,7 @@ private:
         const float v = static_cast<float>(sample) * scale_.scale + scale_.offset;
         *p++ = ',';
         *p++ = ' ';
-        return AppendFixed6(p, v * scale_.probe, kValueWidth);
+        return AppendValue(p, v * scale_.probe);
     }
 
     ChannelScale scale_;
@@ -179,7 +185,7 @@ void AppendSamples(const core::CQuivexDoc& document, int32_t fullScaleCounts, st
         char* p = batch;
         for (std::size_t i = first; i < end; ++i) {
             *p++ = ' ';
-            p = AppendFixed6(p, t, kValueWidth);
+            p = AppendValue(p, t);
             t += dt; // in single precision, so the times accumulate its rounding
             for (int c = 0; c < kChannels; ++c) {
                 // A record longer than the array (never made by the settings) reads as 0.

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/combo_box_adapter.h"
 #include "core/acquisition_cycle.h"
+#include "core/location_steps.h"
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "core/setting_operations.h"
@@ -101,26 +102,23 @@ CSweepSetupDlg::CSweepSetupDlg(core::ProgramState& state, core::SettingOperation
     connect(Button(kRunPauseButton), &QAbstractButton::clicked, this, [this] { cycle_.RunStop(); });
     connect(Button(kSingleSweepButton), &QAbstractButton::clicked, this,
             [this] { cycle_.SingleSweep(); });
-    // "->>" stops one step before the bar's button: it needs room for ten more divisions.
-    connect(Button(kLeftButton), &QAbstractButton::clicked, this, [this] { MoveLocation(-1, 0); });
+    connect(Button(kLeftButton), &QAbstractButton::clicked, this,
+            [this] { MoveLocation(core::LocationStep::kLeft); });
     connect(Button(kLeftTenButton), &QAbstractButton::clicked, this,
-            [this] { MoveLocation(-10, 9); });
+            [this] { MoveLocation(core::LocationStep::kLeftTen); });
     connect(Button(kRightButton), &QAbstractButton::clicked, this,
-            [this] { MoveLocation(1, RecordDivisions() - 10); });
+            [this] { MoveLocation(core::LocationStep::kRight); });
     connect(Button(kRightTenButton), &QAbstractButton::clicked, this,
-            [this] { MoveLocation(10, RecordDivisions() - 20); });
+            [this] { MoveLocation(core::LocationStep::kRightTen); });
 }
 
-int CSweepSetupDlg::RecordDivisions() const {
+void CSweepSetupDlg::MoveLocation(core::LocationStep step) {
+    // The active document's record: the Sweep Size typed here counts only after OK. "->>"
+    // stops one step before the bar's button.
     const core::CQuivexDoc* active = state_.activeDocument;
-    return active != nullptr ? active->sweep.recordLength / core::kSamplesPerDivision : 0;
-}
-
-// Moves left while the location is above `limit`, right while it is below `limit`.
-void CSweepSetupDlg::MoveLocation(int step, int limit) {
-    if (step < 0 ? m_location > limit : m_location < limit) {
-        m_location += step;
-    }
+    const int32_t recordLength = active != nullptr ? active->sweep.recordLength : 0;
+    m_location =
+        core::StepLocation(m_location, recordLength, step, core::RightTenStop::kBeforeLast);
     Edit(kLocationEdit)->setText(QString::number(m_location));
 }
 

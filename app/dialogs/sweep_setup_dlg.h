@@ -4,6 +4,7 @@
 // and applies after OK. Run/Pause and Single Sweep act at once while the dialog stays open; the
 // location buttons move only the dialog's own location value.
 
+#include "core/location_steps.h"
 #include "core/setup_dialogs.h"
 #include "framework/dialogs/template_dialog.h"
 
@@ -43,9 +44,9 @@ protected:
     void OnOk() override;
 
 private:
-    // The active document's record length in divisions of 50 samples; 0 without a document.
-    int RecordDivisions() const;
-    void MoveLocation(int step, int limit);
+    // A location button: the dialog's own location, in the active document's record (none
+    // without a document).
+    void MoveLocation(core::LocationStep step);
 
     core::ProgramState& state_;
     core::SettingOperations& operations_;

@@ -4,6 +4,7 @@
 // test device.
 
 #include "core/acquisition_cycle.h"
+#include "core/instrument_start.h"
 #include "core/log_sink.h"
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
@@ -66,13 +67,7 @@ struct Rig {
     }
 
     // Start-up's transfer of all settings of the live document to the digitiser.
-    void ApplyAll() {
-        ops.ApplySweepSettings(live->sweep);
-        for (int i = 0; i < 2; ++i) {
-            live->channels[i].channel = static_cast<int16_t>(i);
-            ops.ApplyChannelSettings(live->channels[i]);
-        }
-    }
+    void ApplyAll() { core::ApplyLiveSettings(state, ops); }
 
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {

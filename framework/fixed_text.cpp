@@ -1,11 +1,11 @@
-#include "display/readout/fixed_text.h"
+#include "framework/fixed_text.h"
 
 #include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
 
-namespace display {
+namespace framework {
 
 namespace {
 
@@ -40,7 +40,7 @@ char* Pad(char* out, const char* text, int length, int width) {
 
 // Digits of `value` written backwards ending at `end`, at least `minDigits` of them; returns
 // the first one.
-char* DigitsBackwards(char* end, uint64_t value, int minDigits) {
+[[gnu::always_inline]] inline char* DigitsBackwards(char* end, uint64_t value, int minDigits) {
     char* p = end;
     while (value >= 100) {
         const auto pair = static_cast<std::size_t>(value % 100) * 2;
@@ -74,28 +74,36 @@ template <typename Wide> uint64_t RoundedQuotient(uint64_t mantissa, uint64_t sc
     return static_cast<uint64_t>(whole) + (up ? 1 : 0);
 }
 
-// |value| = mantissa * 2^-shift, below 2^43, with kPrecision decimals. A constant precision
-// turns the divisions into multiplications.
-template <int kPrecision>
-char* FastFixed(char* out, bool negative, uint64_t mantissa, int shift, int width) {
+// |value| = mantissa * 2^-shift (a double's mantissa, shift >= 10) in units of 10^-precision,
+// rounded half to even from the exact binary value. Trailing zero bits go first, so that a
+// float's 24 mantissa bits take the 64-bit route. A product below 2^73 shifted by 75 or more
+// is less than half a unit and rounds to 0.
+template <int kPrecision> uint64_t DoubleUnits(uint64_t mantissa, int shift) {
     constexpr uint64_t kScale = PowerOfTen(kPrecision);
-    // Units of 10^-precision, rounded half to even from the exact binary value. Trailing zero
-    // bits go first, so that a float's 24 mantissa bits take the 64-bit route. A product below
-    // 2^73 shifted by 75 or more is less than half a unit and rounds to 0.
-    uint64_t units = 0;
-    if (mantissa != 0) {
-        const int zeros = std::min(std::countr_zero(mantissa), shift);
-        mantissa >>= zeros;
-        shift -= zeros;
-        if (shift == 0) {
-            units = mantissa * kScale;
-        } else if (mantissa < (uint64_t{1} << 43) && shift < 64) {
-            units = RoundedQuotient<uint64_t>(mantissa, kScale, shift);
-        } else if (shift < 75) {
-            units = RoundedQuotient<Uint128>(mantissa, kScale, shift);
-        }
+    if (mantissa == 0) {
+        return 0;
     }
+    const int zeros = std::min(std::countr_zero(mantissa), shift);
+    mantissa >>= zeros;
+    shift -= zeros;
+    if (shift == 0) {
+        return mantissa * kScale;
+    }
+    if (mantissa < (uint64_t{1} << 43) && shift < 64) {
+        return RoundedQuotient<uint64_t>(mantissa, kScale, shift);
+    }
+    if (shift < 75) {
+        return RoundedQuotient<Uint128>(mantissa, kScale, shift);
+    }
+    return 0;
+}
 
+// Writes the field of a value of `units` of 10^-precision (below 2^43 / 10^-precision). A
+// constant precision turns the divisions into multiplications.
+template <int kPrecision>
+[[gnu::always_inline]] inline char* WriteUnits(char* out, bool negative, uint64_t units,
+                                               int width) {
+    constexpr uint64_t kScale = PowerOfTen(kPrecision);
     // Written in place from the right, after blanks for the padding: reading back what was
     // just written in small pieces would stall on store forwarding.
     const uint64_t integer = units / kScale;
@@ -108,7 +116,21 @@ char* FastFixed(char* out, bool negative, uint64_t mantissa, int shift, int widt
     std::memcpy(out, kBlanks, kMaxFixedWidth);
     char* const end = out + std::max(length, width);
     char* p = end;
-    if constexpr (kPrecision > 0) {
+    if constexpr (kPrecision == 6) {
+        // Three pairs found at once by multiplications, exact below 10^6: dividing by 100 pair
+        // after pair makes a chain that every log line would wait on.
+        const auto decimals = static_cast<uint32_t>(units % kScale);
+        const auto high = static_cast<uint32_t>((uint64_t{decimals} * 109951163u) >> 40);
+        const uint32_t low4 = decimals - high * 10000;
+        const uint32_t middle = (low4 * 5243u) >> 19;
+        const uint32_t pairs[3] = {high, middle, low4 - middle * 100};
+        p -= 6;
+        for (int i = 0; i < 3; ++i) {
+            p[2 * i] = kDigitPairs[2 * pairs[i]];
+            p[2 * i + 1] = kDigitPairs[2 * pairs[i] + 1];
+        }
+        *--p = '.';
+    } else if constexpr (kPrecision > 0) {
         auto decimals = static_cast<uint32_t>(units % kScale); // below 10^6
         for (int i = 0; i < kPrecision / 2; ++i) {
             const auto pair = static_cast<std::size_t>(decimals % 100) * 2;
@@ -126,6 +148,11 @@ char* FastFixed(char* out, bool negative, uint64_t mantissa, int shift, int widt
         *--p = '-';
     }
     return end;
+}
+
+template <int kPrecision>
+char* FastFixed(char* out, bool negative, uint64_t mantissa, int shift, int width) {
+    return WriteUnits<kPrecision>(out, negative, DoubleUnits<kPrecision>(mantissa, shift), width);
 }
 
 // Values out of the fast path: not finite or at least 2^43. The standard's conversion is the
@@ -172,6 +199,28 @@ char* AppendFixed(char* out, double value, int width, int precision) {
     }
 }
 
+char* AppendFloatFixed6(char* out, float value, int width) {
+    width = std::clamp(width, 0, kMaxFixedWidth);
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    if (biased - 127 >= kFastExponentLimit) { // also infinities and NaNs
+        return SlowFixed(out, static_cast<double>(value), width, 6);
+    }
+    // |value| = mantissa * 2^exponent exactly. Below 2^43 the 24 mantissa bits times 10^6 fit
+    // in 64 bits as they stand; below 2^-40 the value is less than half a unit.
+    const uint64_t fraction = bits & 0x7FFFFFu;
+    const uint64_t mantissa = biased == 0 ? fraction : (fraction | 0x800000u);
+    const int exponent = (biased == 0 ? 1 : biased) - 150;
+    constexpr uint64_t kMicro = 1000000;
+    uint64_t units = 0;
+    if (exponent >= 0) {
+        units = (mantissa << exponent) * kMicro;
+    } else if (exponent > -64) {
+        units = RoundedQuotient<uint64_t>(mantissa, kMicro, -exponent);
+    }
+    return WriteUnits<6>(out, (bits >> 31) != 0, units, width);
+}
+
 char* AppendInteger(char* out, int64_t value, int width, int minDigits) {
     width = std::clamp(width, 0, 20);
     minDigits = std::clamp(minDigits, 1, 20);
@@ -193,4 +242,4 @@ char* AppendText(char* out, std::string_view text) {
     return out + text.size();
 }
 
-} // namespace display
+} // namespace framework
