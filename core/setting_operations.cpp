@@ -4,6 +4,7 @@
 #include "core/quivex_doc.h"
 #include "core/units.h"
 #include "framework/control_bars.h"
+#include "framework/fixed_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -237,15 +238,17 @@ void SettingOperations::FillRateLabels(framework::ComboBox& combo) {
             t = static_cast<float>(periodNs) * static_cast<float>(state_.rateMultiplier) /
                 1000000000.0f * 50.0f;
         }
-        char text[32];
+        // "%5.1f" without printf: Qt switches LC_NUMERIC to the user's locale at start.
+        char text[framework::kMaxFixedChars + 8];
+        char* end = nullptr;
         if (t >= 0.99999f) {
-            std::snprintf(text, sizeof text, "%5.1f S", static_cast<double>(t));
+            end = framework::AppendText(framework::AppendFixed(text, t, 5, 1), " S");
         } else if (t * 1000.0f >= 0.999999f) {
-            std::snprintf(text, sizeof text, "%5.1f mS", static_cast<double>(t * 1000.0f));
+            end = framework::AppendText(framework::AppendFixed(text, t * 1000.0f, 5, 1), " mS");
         } else {
-            std::snprintf(text, sizeof text, "%5.1f uS", static_cast<double>(t * 1000000.0f));
+            end = framework::AppendText(framework::AppendFixed(text, t * 1000000.0f, 5, 1), " uS");
         }
-        combo.InsertItem(i, text);
+        combo.InsertItem(i, std::string(text, end));
     }
     combo.SetSelection(selection);
 }

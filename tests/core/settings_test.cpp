@@ -5,6 +5,7 @@
 #include "core/setup_commands.h"
 #include "support/rig.h"
 
+#include <clocale>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -229,6 +230,29 @@ TEST(LabelTest, RateLabelsOfTheType1Device) {
         "  2.0 mS", "  1.0 mS", "500.0 uS", "200.0 uS", "100.0 uS", " 50.0 uS"};
     EXPECT_EQ(combo.items, expected);
     EXPECT_EQ(combo.selection, 7); // the remembered selection comes back
+}
+
+// Qt programs take LC_NUMERIC from the environment; the bar's rate list must still read
+// "10.0 mS", never "10,0 mS".
+TEST(LabelTest, RateLabelsIgnoreADecimalCommaLocale) {
+    const char* found = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            found = name;
+            break;
+        }
+    }
+    if (found == nullptr) {
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    }
+    Rig rig;
+    auto& combo = rig.bars.combos[125];
+    rig.ops.FillRateLabels(combo);
+    std::setlocale(LC_NUMERIC, "C");
+    ASSERT_EQ(combo.items.size(), 20u);
+    EXPECT_EQ(combo.items[0], "100.0 S") << found;
+    EXPECT_EQ(combo.items[12], " 10.0 mS") << found;
+    EXPECT_EQ(combo.items[19], " 50.0 uS") << found;
 }
 
 TEST(LabelTest, TwoChannelFactorDoublesTheRateLabelsOnlyWhileBothChannelsAreOn) {
