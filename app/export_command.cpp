@@ -5,7 +5,7 @@
 #include "core/acquisition_cycle.h"
 #include "display/scope/quivex_view.h"
 #include "framework/file_prompt.h"
-#include "framework/qt/services.h"
+#include "framework/services.h"
 #include "spectrum/view/spectrum_export.h"
 #include "spectrum/view/wspec_view.h"
 

@@ -17,7 +17,7 @@
 #include "framework/qt/document_window.h"
 #include "framework/qt/qt_control_bars.h"
 #include "framework/qt/recent_files.h"
-#include "framework/qt/services.h"
+#include "framework/services.h"
 #include "framework/qt/status_panes.h"
 #include "framework/qt/view_widget.h"
 #include "spectrum/view/wspec_view.h"

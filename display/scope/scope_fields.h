@@ -3,7 +3,7 @@
 // of both traces, the cursors of both channels, the counters of the incremental drawing and
 // what is on screen now, so that it can be erased by drawing it again in the background.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "display/scope/scope_cursors.h"
 #include "display/scope/scope_drawing.h"
 #include "display/scope/scope_fields.h"
-#include "framework/qt/print_service.h"
+#include "framework/print_service.h"
 
 namespace core {
 class CQuivexDoc;

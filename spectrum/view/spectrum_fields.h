@@ -3,7 +3,7 @@
 // rectangle, the trace colours and which traces are shown, the cursors of each channel, and
 // what is on screen now so that it can be erased by drawing it again in the background.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // and on a printed page. The view draws it on its window image; tests draw it on a recording
 // surface.
 
-#include "framework/qt/print_service.h"
+#include "framework/print_service.h"
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_cursors.h"
 #include "spectrum/view/spectrum_drawing.h"

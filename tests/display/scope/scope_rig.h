@@ -4,8 +4,8 @@
 // services, and helpers that read what the view drew on a recording surface.
 
 #include "display/scope/quivex_view.h"
-#include "framework/qt/recording_surface.h"
-#include "framework/qt/service_doubles.h"
+#include "framework/recording_surface.h"
+#include "framework/service_doubles.h"
 #include "support/rig.h"
 
 #include <algorithm>

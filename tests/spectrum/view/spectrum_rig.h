@@ -4,8 +4,8 @@
 // buffers and read what the view drew on a recording surface.
 
 #include "core/run_state.h"
-#include "framework/qt/recording_surface.h"
-#include "framework/qt/service_doubles.h"
+#include "framework/recording_surface.h"
+#include "framework/service_doubles.h"
 #include "spectrum/view/spectrum_setup.h"
 #include "spectrum/view/wspec_view.h"
 #include "spectrum_analyzer.h"
