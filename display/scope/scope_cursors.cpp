@@ -7,7 +7,7 @@
 #include "display/readout/readout_panel.h"
 #include "display/readout/text_field.h"
 #include "display/scope/cursor_values.h"
-#include "display/scope/scope_view_services.h"
+#include "display/instrument/view_services.h"
 
 #include <cmath>
 
@@ -44,7 +44,7 @@ std::string EndTimeText(float seconds) {
 } // namespace
 
 ScopeCursors::ScopeCursors(ScopeFields& fields, const core::CQuivexDoc& document,
-                           const ScopeViewServices& services)
+                           const ViewServices& services)
     : f_(fields), document_(document), services_(services) {}
 
 int ScopeCursors::SelectedChannel() const {
@@ -128,8 +128,8 @@ void ScopeCursors::ShowCursorStatus(int k) {
     if (!services_.setPaneText) {
         return;
     }
-    services_.setPaneText(2 * k, TimeStatusText(k));
-    services_.setPaneText(2 * k + 1, VoltageStatusText(k));
+    services_.setPaneText(PositionPane(k), TimeStatusText(k));
+    services_.setPaneText(ValuePane(k), VoltageStatusText(k));
 }
 
 void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework::Rect& rectangle) {

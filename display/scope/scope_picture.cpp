@@ -5,13 +5,13 @@
 #include "core/run_state.h"
 #include "core/units.h"
 #include "display/readout/readout_panel.h"
-#include "display/scope/scope_view_services.h"
+#include "display/instrument/view_services.h"
 
 #include <algorithm>
 
 namespace display {
 
-ScopePicture::ScopePicture(core::CQuivexDoc& document, const ScopeViewServices& services)
+ScopePicture::ScopePicture(core::CQuivexDoc& document, const ViewServices& services)
     : drawing(fields, document, services.state), cursors(fields, document, services),
       document_(document), services_(services) {
     TakeChannelModes();

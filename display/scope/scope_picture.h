@@ -14,11 +14,11 @@ class CQuivexDoc;
 
 namespace display {
 
-struct ScopeViewServices;
+struct ViewServices;
 
 class ScopePicture {
 public:
-    ScopePicture(core::CQuivexDoc& document, const ScopeViewServices& services);
+    ScopePicture(core::CQuivexDoc& document, const ViewServices& services);
     ScopePicture(const ScopePicture&) = delete;
     ScopePicture& operator=(const ScopePicture&) = delete;
 
@@ -59,7 +59,7 @@ private:
     void ConvertAndDraw(framework::Surface& surface);
 
     core::CQuivexDoc& document_;
-    const ScopeViewServices& services_;
+    const ViewServices& services_;
 };
 
 } // namespace display

@@ -3,7 +3,7 @@
 #include "core/program_state.h"
 #include "display/readout/fixed_text.h"
 #include "spectrum/compute/frequency_axis.h"
-#include "spectrum/view/spectrum_view_services.h"
+#include "display/instrument/view_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ std::string StatusNumber(double value, std::string_view unit) {
 } // namespace
 
 SpectrumCursors::SpectrumCursors(SpectrumFields& fields, const SpectrumComputation& computation,
-                                 const SpectrumViewServices& services)
+                                 const display::ViewServices& services)
     : f_(fields), computation_(computation), services_(services) {}
 
 int SpectrumCursors::SelectedChannel() const {
@@ -116,35 +116,35 @@ void SpectrumCursors::ShowSpectrumCursorStatus(int k) {
         return;
     }
     k = k == 0 ? 0 : 1;
-    services_.setPaneText(2 * k, FrequencyStatusText(k));
-    services_.setPaneText(2 * k + 1, LevelStatusText(k));
+    services_.setPaneText(display::PositionPane(k), FrequencyStatusText(k));
+    services_.setPaneText(display::ValuePane(k), LevelStatusText(k));
 }
 
-bool SpectrumCursors::MoveActiveCursor(CursorKey key) {
+bool SpectrumCursors::MoveActiveCursor(display::ArrowKey key) {
     const int k = f_.activeCursor == 0 ? 0 : 1;
     const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
     int x = pixels[static_cast<std::size_t>(CursorX(k))];
     int y = pixels[static_cast<std::size_t>(CursorY(k))];
     switch (key) {
-    case CursorKey::Left:
+    case display::ArrowKey::Left:
         if (x <= 0) {
             return false; // also an unset part
         }
         --x;
         break;
-    case CursorKey::Up:
+    case display::ArrowKey::Up:
         if (y <= 0) {
             return false;
         }
         --y;
         break;
-    case CursorKey::Right:
+    case display::ArrowKey::Right:
         if (x >= computation_.displayWidth()) {
             return false;
         }
         ++x; // an unset part (-1) lands on column 0
         break;
-    case CursorKey::Down:
+    case display::ArrowKey::Down:
         if (y >= computation_.settings().plotHeight) {
             return false;
         }

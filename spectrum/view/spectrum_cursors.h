@@ -4,21 +4,22 @@
 // their texts in the status panes. Only the cursors of the selected channel are shown, moved
 // or measured.
 
+#include "display/instrument/arrow_key.h"
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_fields.h"
 
 #include <string>
 
+namespace display {
+struct ViewServices;
+}
+
 namespace spectrum {
-
-struct SpectrumViewServices;
-
-enum class CursorKey { Left, Up, Right, Down };
 
 class SpectrumCursors {
 public:
     SpectrumCursors(SpectrumFields& fields, const SpectrumComputation& computation,
-                    const SpectrumViewServices& services);
+                    const display::ViewServices& services);
 
     // 0 or 1; any other value of the program-wide selection counts as channel 2.
     int SelectedChannel() const;
@@ -39,7 +40,7 @@ public:
     float LevelOfRow(int y) const;
 
     // Moves the active cursor one unit; false when the key does not move it.
-    bool MoveActiveCursor(CursorKey key);
+    bool MoveActiveCursor(display::ArrowKey key);
 
     // The X parts of the selected channel, for the band and distortion readouts.
     XCursors SelectedXCursors() const;
@@ -47,7 +48,7 @@ public:
 private:
     SpectrumFields& f_;
     const SpectrumComputation& computation_;
-    const SpectrumViewServices& services_;
+    const display::ViewServices& services_;
 };
 
 } // namespace spectrum

@@ -5,7 +5,7 @@
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
 #include "display/readout/text_field.h"
-#include "spectrum/view/spectrum_view_services.h"
+#include "display/instrument/view_services.h"
 #include "spectrum_analyzer.h"
 
 #include <charconv>
@@ -74,7 +74,7 @@ void SelectLabelText(Surface& surface) {
 
 SpectrumLabels::SpectrumLabels(const SpectrumFields& fields, SpectrumComputation& computation,
                                const core::CQuivexDoc& document,
-                               const SpectrumViewServices& services)
+                               const display::ViewServices& services)
     : f_(fields), computation_(computation), document_(document), services_(services) {}
 
 std::string SpectrumLabels::FrequencyLabelText(float hz) {

@@ -14,14 +14,16 @@ namespace core {
 class CQuivexDoc;
 }
 
-namespace spectrum {
+namespace display {
+struct ViewServices;
+}
 
-struct SpectrumViewServices;
+namespace spectrum {
 
 class SpectrumLabels {
 public:
     SpectrumLabels(const SpectrumFields& fields, SpectrumComputation& computation,
-                   const core::CQuivexDoc& document, const SpectrumViewServices& services);
+                   const core::CQuivexDoc& document, const display::ViewServices& services);
 
     // All texts of the window; the axis limits are brought up to date first.
     void DrawSpectrumLabels(framework::Surface& surface);
@@ -43,7 +45,7 @@ private:
     const SpectrumFields& f_;
     SpectrumComputation& computation_;
     const core::CQuivexDoc& document_;
-    const SpectrumViewServices& services_;
+    const display::ViewServices& services_;
 };
 
 } // namespace spectrum

@@ -4,14 +4,14 @@
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
 #include "display/readout/readout_panel.h"
-#include "spectrum/view/spectrum_view_services.h"
+#include "display/instrument/view_services.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace spectrum {
 
-SpectrumPicture::SpectrumPicture(core::CQuivexDoc& document, const SpectrumViewServices& services)
+SpectrumPicture::SpectrumPicture(core::CQuivexDoc& document, const display::ViewServices& services)
     : cursors(fields, computation, services),
       drawing(fields, computation, services.state.selectedChannel),
       labels(fields, computation, document, services), document_(document), services_(services) {

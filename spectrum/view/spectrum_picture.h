@@ -18,13 +18,15 @@ namespace core {
 class CQuivexDoc;
 }
 
-namespace spectrum {
+namespace display {
+struct ViewServices;
+}
 
-struct SpectrumViewServices;
+namespace spectrum {
 
 class SpectrumPicture {
 public:
-    SpectrumPicture(core::CQuivexDoc& document, const SpectrumViewServices& services);
+    SpectrumPicture(core::CQuivexDoc& document, const display::ViewServices& services);
     SpectrumPicture(const SpectrumPicture&) = delete;
     SpectrumPicture& operator=(const SpectrumPicture&) = delete;
 
@@ -77,7 +79,7 @@ private:
     bool Compute(bool newFrame);
 
     core::CQuivexDoc& document_;
-    const SpectrumViewServices& services_;
+    const display::ViewServices& services_;
     int frameChannel_ = -1; // channel of the frame the analyzer holds; -1 none
 };
 

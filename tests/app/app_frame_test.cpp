@@ -251,14 +251,14 @@ private slots:
         rig.frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.frame()));
         apptest::PaintRecorder painted(rig.pane(3));
-        rig.frame().SetPaneText(1, "dT 1.000 mS");
+        rig.frame().SetPaneText(display::CursorPane::Cursor1Value, "dT 1.000 mS");
         QCOMPARE(painted.painted, Calls{"dT 1.000 mS"});
         QCOMPARE(rig.frame().paneTexts[1], std::string("dT 1.000 mS"));
-        // A text longer than the pane's buffer is cut, and a selector outside 0..3 is ignored.
-        rig.frame().SetPaneText(3, std::string(40, 'x'));
+        // A text longer than the pane's buffer is cut, and a value outside the panes is ignored.
+        rig.frame().SetPaneText(display::CursorPane::Cursor2Value, std::string(40, 'x'));
         QCOMPARE(rig.pane(5).text().size(), qsizetype{23});
-        rig.frame().SetPaneText(4, "nowhere");
-        rig.frame().SetPaneText(-1, "nowhere");
+        rig.frame().SetPaneText(static_cast<display::CursorPane>(4), "nowhere");
+        rig.frame().SetPaneText(static_cast<display::CursorPane>(-1), "nowhere");
         QCOMPARE(rig.pane(0).text(), QStringLiteral("Ready"));
     }
 

@@ -300,7 +300,7 @@ private slots:
         FillMeasurements(rig.core.state.liveMeasurements[0], 99.0f); // never shown here
         rig.core.log.on = true;
         rig.core.log.fileName = "log00007.012";
-        display::CQuivexView view(*replay, rig.services);
+        display::CQuivexView view(*replay, rig.services, rig.runSweepViewDialog);
         view.Picture().cursors.SetCursorFromPixel(0, 200, 100);
         framework::RecordingSurface s;
         view.Picture().Update(s, core::kHintRedraw);

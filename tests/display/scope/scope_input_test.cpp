@@ -290,9 +290,9 @@ private slots:
 
         QWidget window; // owns the views; goes before the documents
         auto* layout = new QHBoxLayout(&window);
-        auto* liveView = new display::CQuivexView(rig.live, rig.services);
-        auto* logView = new display::CQuivexView(*logDocument, rig.services);
-        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services);
+        auto* liveView = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
+        auto* logView = new display::CQuivexView(*logDocument, rig.services, rig.runSweepViewDialog);
+        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services, rig.runSweepViewDialog);
         std::unique_ptr<core::CQuivexDoc> otherDocument(&otherView->Document());
         for (display::CQuivexView* v : {liveView, logView, otherView}) {
             layout->addWidget(v);
@@ -342,8 +342,8 @@ private slots:
         ScopeRig rig;
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
-        auto* first = new display::CQuivexView(rig.live, rig.services);
-        auto* second = new display::CQuivexView(rig.live, rig.services);
+        auto* first = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
+        auto* second = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
         layout->addWidget(first);
         layout->addWidget(second);
         window.show();

@@ -52,19 +52,20 @@ struct ScopeRig {
     std::deque<std::optional<int>> dialogAnswers; // Sweep View: OK with a value, or Cancel
     std::vector<std::pair<std::optional<int>, int>> dialogCalls;
 
-    display::ScopeViewServices services{
+    display::ViewServices services{
         .state = core.state,
         .cycle = core.cycle,
         .log = &core.log,
         .setPaneText =
-            [this](int selector, std::string_view text) {
-                panes[selector] = std::string(text);
+            [this](display::CursorPane pane, std::string_view text) {
+                panes[static_cast<int>(pane)] = std::string(text);
                 ++paneWrites;
             },
         .clipboard = &clipboard,
         .messages = &messages,
         .printing = &printing,
-        .runSweepViewDialog =
+    };
+    display::SweepViewDialogRunner runSweepViewDialog =
             [this](std::optional<int> entry, int expansion) {
                 dialogCalls.emplace_back(entry, expansion);
                 std::optional<int> answer;
@@ -73,21 +74,20 @@ struct ScopeRig {
                     dialogAnswers.pop_front();
                 }
                 return answer;
-            },
-    };
+            };
 
     std::unique_ptr<display::CQuivexView> view;
 
     ScopeRig() {
         live.timeText = "12:34:56";
         live.dateText = "07/08/24";
-        view = std::make_unique<display::CQuivexView>(live, services);
+        view = std::make_unique<display::CQuivexView>(live, services, runSweepViewDialog);
     }
 
     // A new view with the services as they are now.
     void Rebuild() {
         view.reset();
-        view = std::make_unique<display::CQuivexView>(live, services);
+        view = std::make_unique<display::CQuivexView>(live, services, runSweepViewDialog);
     }
 
     display::ScopePicture& picture() { return view->Picture(); }

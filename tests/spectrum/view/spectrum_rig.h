@@ -55,20 +55,21 @@ struct SpectrumRig {
     std::deque<SetupScript> setupScripts;                  // Cancel once empty
     std::vector<spectrum::SpectrumSetupValues> setupCalls; // the values each dialog opened with
 
-    spectrum::SpectrumViewServices services{
+    display::ViewServices services{
         .state = core.state,
         .cycle = core.cycle,
         .log = &core.log,
         .operations = &core.ops,
         .setPaneText =
-            [this](int selector, std::string_view text) {
-                panes[selector] = std::string(text);
+            [this](display::CursorPane pane, std::string_view text) {
+                panes[static_cast<int>(pane)] = std::string(text);
                 ++paneWrites;
             },
         .clipboard = &clipboard,
         .messages = &messages,
         .printing = &printing,
-        .runSetupDialog =
+    };
+    spectrum::SpectrumSetupRunner runSetupDialog =
             [this](spectrum::SpectrumSetupValues& values) {
                 setupCalls.push_back(values);
                 if (setupScripts.empty()) {
@@ -77,8 +78,7 @@ struct SpectrumRig {
                 const SetupScript script = setupScripts.front();
                 setupScripts.pop_front();
                 return script(values);
-            },
-    };
+            };
 
     std::unique_ptr<spectrum::CWspecView> view;
 
@@ -86,7 +86,7 @@ struct SpectrumRig {
         live.sweep.sampleIntervalNs = 20000; // nyquist 25 kHz
         live.timeText = "12:34:56";
         live.dateText = "07/08/24";
-        view = std::make_unique<spectrum::CWspecView>(live, services);
+        view = std::make_unique<spectrum::CWspecView>(live, services, runSetupDialog);
         view->OnInitialUpdate();
     }
 
