@@ -4,8 +4,8 @@
 // its spectrum as CSV; either gives its picture as PNG, SVG or PDF. Acquisition pauses while the
 // prompt is open, as it does for printing.
 
-#include "framework/qt/picture_file.h"
 #include "export/sweep_export.h"
+#include "framework/qt/picture_file.h"
 
 #include <array>
 #include <cstddef>

@@ -17,9 +17,9 @@
 #include "framework/qt/document_window.h"
 #include "framework/qt/qt_control_bars.h"
 #include "framework/qt/recent_files.h"
-#include "framework/services.h"
 #include "framework/qt/status_panes.h"
 #include "framework/qt/view_widget.h"
+#include "framework/services.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -189,8 +189,8 @@ framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, Q
 }
 
 framework::ViewWidget* CQuivexApp::NewSpectrumView(framework::Document& document, QWidget* parent) {
-    return new spectrum::CWspecView(static_cast<core::CQuivexDoc&>(document), ServicesForViews(), {},
-                                    parent);
+    return new spectrum::CWspecView(static_cast<core::CQuivexDoc&>(document),
+                                    ServicesForViews(), {}, parent);
 }
 
 std::optional<int> CQuivexApp::RunSweepViewDialog(std::optional<int> listIndex, int expansion) {

@@ -55,8 +55,8 @@ struct AppServices {
     core::LogDocumentReader* logReader = nullptr; // null: the log file reader
     framework::ClipboardText* clipboard = nullptr;
     framework::PrintService* printing = nullptr;
-    ReplaceQuestion* replaceQuestion = nullptr;   // a name completed after the prompt
-    QSettings* settings = nullptr;                // null: the program's own settings
+    ReplaceQuestion* replaceQuestion = nullptr; // a name completed after the prompt
+    QSettings* settings = nullptr;              // null: the program's own settings
 };
 
 class CQuivexApp : private config::ConfigWindowActions {

@@ -67,14 +67,14 @@ struct ViewFixture {
         doc.timeText = "12:00:00";
         doc.dateText = "01/02/24";
         FillSignal(doc);
-        view = std::make_unique<spectrum::CWspecView>(
-            doc, services, [logAxis](spectrum::SpectrumSetupValues& v) {
-                v.sizeChoice = 5;
-                v.logChecked = logAxis;
-                v.averageChoice = 1;
-                v.averageModeValue = 1;
-                return true;
-            });
+        view = std::make_unique<spectrum::CWspecView>(doc, services,
+                                                      [logAxis](spectrum::SpectrumSetupValues& v) {
+                                                          v.sizeChoice = 5;
+                                                          v.logChecked = logAxis;
+                                                          v.averageChoice = 1;
+                                                          v.averageModeValue = 1;
+                                                          return true;
+                                                      });
         view->OnInitialUpdate();
         view->HandleCommand(spectrum::cmd::kSpectrumSetup);
         const framework::Size size = view->Picture().TotalSize();

@@ -69,8 +69,9 @@ void InstrumentView::mousePressEvent(QMouseEvent* event) {
     const QPoint client = CanvasWidget().mapFrom(this, event->position().toPoint());
     const framework::Point scrollOffset{-ScrollPosition().x, -ScrollPosition().y};
     const framework::Point origin = PlotOrigin();
-    PlaceCursor(k, scrollOffset,
-                {client.x() - (origin.x + scrollOffset.x), client.y() - (origin.y + scrollOffset.y)});
+    PlaceCursor(
+        k, scrollOffset,
+        {client.x() - (origin.x + scrollOffset.x), client.y() - (origin.y + scrollOffset.y)});
     UpdateSelf(core::kHintRedraw);
     if (TakeFocusLost()) {
         setFocus(Qt::MouseFocusReason);

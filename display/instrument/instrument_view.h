@@ -49,7 +49,8 @@ public:
 
     // File > Export: the formats the view's values are written in, and the writers.
     virtual std::span<const DataFormat> ExportDataFormats() const = 0;
-    virtual framework::ExportResult ExportData(DataFormat format, const std::string& path) const = 0;
+    virtual framework::ExportResult ExportData(DataFormat format,
+                                               const std::string& path) const = 0;
     virtual framework::ExportResult ExportPicture(framework::ImageFormat format,
                                                   const std::string& path) const = 0;
 

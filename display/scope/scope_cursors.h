@@ -6,6 +6,7 @@
 #include "display/instrument/arrow_key.h"
 #include "display/scope/scope_fields.h"
 
+#include <cstddef>
 #include <string>
 
 namespace core {
@@ -42,7 +43,10 @@ public:
     bool MoveActiveCursor(ArrowKey key);
 
 private:
-    ScopeFields& f_;
+    // The cursors of `channel` with the graticule's limits.
+    CursorPair Pair(std::size_t channel) const;
+
+    ScopeFields& fields_;
     const core::CQuivexDoc& document_;
     const ViewServices& services_;
 };

@@ -4,8 +4,8 @@
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
 #include "core/units.h"
-#include "display/readout/readout_panel.h"
 #include "display/instrument/view_services.h"
+#include "display/readout/readout_panel.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_fields.h"
 
+#include <cstddef>
 #include <string>
 
 namespace display {
@@ -46,7 +47,10 @@ public:
     XCursors SelectedXCursors() const;
 
 private:
-    SpectrumFields& f_;
+    // The cursors of `channel` with the plot's limits.
+    display::CursorPair Pair(std::size_t channel) const;
+
+    SpectrumFields& fields_;
     const SpectrumComputation& computation_;
     const display::ViewServices& services_;
 };

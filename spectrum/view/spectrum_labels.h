@@ -42,7 +42,7 @@ public:
 private:
     void DrawCursorBlock(framework::Surface& surface, int lineHeight);
 
-    const SpectrumFields& f_;
+    const SpectrumFields& fields_;
     SpectrumComputation& computation_;
     const core::CQuivexDoc& document_;
     const display::ViewServices& services_;

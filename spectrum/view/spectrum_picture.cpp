@@ -3,8 +3,8 @@
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
-#include "display/readout/readout_panel.h"
 #include "display/instrument/view_services.h"
+#include "display/readout/readout_panel.h"
 
 #include <algorithm>
 #include <cstdint>

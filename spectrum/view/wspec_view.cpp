@@ -145,8 +145,7 @@ std::span<const display::DataFormat> CWspecView::ExportDataFormats() const {
     return formats;
 }
 
-framework::ExportResult CWspecView::ExportData(display::DataFormat,
-                                               const std::string& path) const {
+framework::ExportResult CWspecView::ExportData(display::DataFormat, const std::string& path) const {
     return ExportSpectrumCsv(*this, path);
 }
 
@@ -159,8 +158,8 @@ void CWspecView::OnSpectrumSetup() {
     SpectrumSetupValues values =
         PresetSetupValues(picture_.computation.settings(), picture_.computation.analyzer());
     const int openedChoice = values.averageChoice;
-    const bool ok = runSetupDialog_ ? runSetupDialog_(values)
-                                             : RunSpectrumSetupDialog(values, this);
+    const bool ok =
+        runSetupDialog_ ? runSetupDialog_(values) : RunSpectrumSetupDialog(values, this);
     if (!ok) {
         return;
     }

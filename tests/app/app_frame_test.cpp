@@ -5,10 +5,10 @@
 #include "app/command_ids.h"
 #include "app/dialogs/sweep_view_dlg.h"
 #include "app_fixture.h"
-#include "display/scope/quivex_view.h"
-#include "framework/dialogs/drop_down_list.h"
 #include "core/log_sink.h"
 #include "core/run_state.h"
+#include "display/scope/quivex_view.h"
+#include "framework/dialogs/drop_down_list.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -472,7 +472,8 @@ private slots:
         QFETCH(int, expansion);
         apptest::AppRig rig;
         QVERIFY(rig.Start());
-        auto* view = dynamic_cast<display::CQuivexView*>(rig.frame().ActiveDocumentWindow()->view());
+        auto* view =
+            dynamic_cast<display::CQuivexView*>(rig.frame().ActiveDocumentWindow()->view());
         QVERIFY(view != nullptr);
         int shownEntry = -1;
         QTimer::singleShot(0, [&] {
@@ -523,8 +524,8 @@ private slots:
             rig.frame().OnAcquisitionTimer(); // arm, read, read, complete: the folder is missing
         }
         const QString said = rig.pane(0).text();
-        QVERIFY2(said.startsWith(QString::fromStdString("Log: cannot write " + folder +
-                                                        "/log00000.000: ")),
+        QVERIFY2(said.startsWith(
+                     QString::fromStdString("Log: cannot write " + folder + "/log00000.000: ")),
                  qPrintable(said));
         QCOMPARE(rig.pane(1).text(), QStringLiteral("Hold     "));
         for (int i = 0; i < 4; ++i) {

@@ -291,8 +291,10 @@ private slots:
         QWidget window; // owns the views; goes before the documents
         auto* layout = new QHBoxLayout(&window);
         auto* liveView = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
-        auto* logView = new display::CQuivexView(*logDocument, rig.services, rig.runSweepViewDialog);
-        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services, rig.runSweepViewDialog);
+        auto* logView =
+            new display::CQuivexView(*logDocument, rig.services, rig.runSweepViewDialog);
+        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services,
+                                                   rig.runSweepViewDialog);
         std::unique_ptr<core::CQuivexDoc> otherDocument(&otherView->Document());
         for (display::CQuivexView* v : {liveView, logView, otherView}) {
             layout->addWidget(v);

@@ -65,16 +65,16 @@ struct ScopeRig {
         .messages = &messages,
         .printing = &printing,
     };
-    display::SweepViewDialogRunner runSweepViewDialog =
-            [this](std::optional<int> entry, int expansion) {
-                dialogCalls.emplace_back(entry, expansion);
-                std::optional<int> answer;
-                if (!dialogAnswers.empty()) {
-                    answer = dialogAnswers.front();
-                    dialogAnswers.pop_front();
-                }
-                return answer;
-            };
+    display::SweepViewDialogRunner runSweepViewDialog = [this](std::optional<int> entry,
+                                                               int expansion) {
+        dialogCalls.emplace_back(entry, expansion);
+        std::optional<int> answer;
+        if (!dialogAnswers.empty()) {
+            answer = dialogAnswers.front();
+            dialogAnswers.pop_front();
+        }
+        return answer;
+    };
 
     std::unique_ptr<display::CQuivexView> view;
 

@@ -237,7 +237,8 @@ private slots:
         QVERIFY(printer.setPageLayout(QPageLayout(QPageSize(QSizeF(8, 10.5), QPageSize::Inch),
                                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))));
         rig.services.printing = &printing;
-        rig.view = std::make_unique<spectrum::CWspecView>(rig.live, rig.services, rig.runSetupDialog);
+        rig.view =
+            std::make_unique<spectrum::CWspecView>(rig.live, rig.services, rig.runSetupDialog);
         rig.view->OnInitialUpdate();
         FillSignal(rig);
         rig.Sweep();

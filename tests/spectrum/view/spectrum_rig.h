@@ -1,7 +1,8 @@
 #pragma once
 // A spectrum view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle, setting operations), recording doubles of the view's services, and helpers that fill the sample
-// buffers and read what the view drew on a recording surface.
+// scripted driver, live document, acquisition cycle, setting operations), recording doubles of the
+// view's services, and helpers that fill the sample buffers and read what the view drew on a
+// recording surface.
 
 #include "core/run_state.h"
 #include "framework/recording_surface.h"
@@ -69,16 +70,15 @@ struct SpectrumRig {
         .messages = &messages,
         .printing = &printing,
     };
-    spectrum::SpectrumSetupRunner runSetupDialog =
-            [this](spectrum::SpectrumSetupValues& values) {
-                setupCalls.push_back(values);
-                if (setupScripts.empty()) {
-                    return false;
-                }
-                const SetupScript script = setupScripts.front();
-                setupScripts.pop_front();
-                return script(values);
-            };
+    spectrum::SpectrumSetupRunner runSetupDialog = [this](spectrum::SpectrumSetupValues& values) {
+        setupCalls.push_back(values);
+        if (setupScripts.empty()) {
+            return false;
+        }
+        const SetupScript script = setupScripts.front();
+        setupScripts.pop_front();
+        return script(values);
+    };
 
     std::unique_ptr<spectrum::CWspecView> view;
 
