@@ -29,7 +29,7 @@ bool InstrumentView::OtherViewOfDocumentHasFocus() const {
     return false;
 }
 
-void InstrumentView::UpdateSelf(int hint) {
+void InstrumentView::UpdateSelf(core::UpdateHint hint) {
     OnUpdate(document_, hint);
 }
 

@@ -6,6 +6,7 @@
 // Print Preview give the view's own text and page; File > Export writes its data or picture.
 // The window layer talks to views only through this class.
 
+#include "core/run_state.h"
 #include "display/instrument/arrow_key.h"
 #include "display/instrument/view_services.h"
 #include "framework/qt/picture_file.h"
@@ -57,7 +58,7 @@ public:
     core::CQuivexDoc& Document() const { return document_; }
 
 protected:
-    void UpdateSelf(int hint);
+    void UpdateSelf(core::UpdateHint hint);
 
     // The active cursor one step; false when the key does not move it.
     virtual bool MoveActiveCursor(ArrowKey key) = 0;

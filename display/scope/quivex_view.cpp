@@ -25,7 +25,8 @@ void CQuivexView::OnInitialUpdate() {
     OnUpdate(Document(), core::kHintErase);
 }
 
-void CQuivexView::OnUpdate(framework::Document&, int hint) {
+void CQuivexView::OnUpdate(framework::Document&, int documentHint) {
+    const auto hint = static_cast<core::UpdateHint>(documentHint);
     picture_.PrepareSurface(ScrollPosition());
     if (hint == core::kHintErase) {
         picture_.Erase();

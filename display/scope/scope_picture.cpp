@@ -70,7 +70,7 @@ void ScopePicture::ConvertWholeWindow() {
     fields.redrawPending = 0;
 }
 
-void ScopePicture::Update(framework::Surface& surface, int hint) {
+void ScopePicture::Update(framework::Surface& surface, core::UpdateHint hint) {
     if (hint == core::kHintErase) {
         Erase();
         return;

@@ -81,7 +81,7 @@ display::CursorPair SpectrumCursors::Pair(std::size_t channel) const {
             {height, kDeadBandVertical, kDeadBandVertical, height}};
 }
 
-void SpectrumCursors::ReplaceCursors() {
+void SpectrumCursors::RemeasureCursors() {
     const auto& pixels = fields_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
     for (int k = 0; k < 2; ++k) {
         // A part at -1 lies in the dead band and stays unset.

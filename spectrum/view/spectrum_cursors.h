@@ -30,7 +30,7 @@ public:
     void PlaceSpectrumCursor(int k, int x, int y);
     // Both cursors of the selected channel again at their pixels: their values follow the
     // vertical scale (and the axis) now in force.
-    void ReplaceCursors();
+    void RemeasureCursors();
     // The frequency and level texts of cursor k in status panes 2k and 2k + 1.
     void ShowSpectrumCursorStatus(int k);
     std::string FrequencyStatusText(int k) const;

@@ -48,7 +48,7 @@ void SpectrumPicture::PrepareSurface(framework::Point scrollPosition) {
     fields.scrollOffset = {-scrollPosition.x, -scrollPosition.y};
 }
 
-int SpectrumPicture::BeginUpdate(int hint) {
+core::UpdateHint SpectrumPicture::BeginUpdate(core::UpdateHint hint) {
     if (computation.forceFullRedraw() != 0) {
         computation.clearForceFullRedraw();
         // A hint 0 repaints the grid and the labels for the new scale anyway; turning it into
@@ -79,13 +79,13 @@ bool SpectrumPicture::Compute(bool newFrame) {
         return false;
     }
     // The cursors' levels follow the new scale.
-    cursors.ReplaceCursors();
+    cursors.RemeasureCursors();
     cursors.ShowSpectrumCursorStatus(0);
     cursors.ShowSpectrumCursorStatus(1);
     return true;
 }
 
-void SpectrumPicture::Update(framework::Surface& surface, int hint) {
+void SpectrumPicture::Update(framework::Surface& surface, core::UpdateHint hint) {
     core::ProgramState& state = services_.state;
     switch (hint) {
     case core::kHintErase:

@@ -4,6 +4,7 @@
 // and on a printed page. The view draws it on its window image; tests draw it on a recording
 // surface.
 
+#include "core/run_state.h"
 #include "framework/print_service.h"
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_cursors.h"
@@ -51,10 +52,10 @@ public:
     // repaints everything anyway and takes it along), and which traces are shown. Hint 0 then
     // hides the traces until the next data update; the caller repaints the whole window with
     // background erase. Returns the hint to handle.
-    int BeginUpdate(int hint);
+    core::UpdateHint BeginUpdate(core::UpdateHint hint);
     // Hints 1 (a new sweep starts), 2 (sweep complete), 3 (new samples) and 4 (full redraw),
     // as returned by BeginUpdate, drawn on the window's surface.
-    void Update(framework::Surface& surface, int hint);
+    void Update(framework::Surface& surface, core::UpdateHint hint);
     // The whole picture; the background has been erased.
     void Paint(framework::Surface& surface);
     // The window image was cleared.

@@ -30,9 +30,9 @@ void CWspecView::OnInitialUpdate() {
     OnUpdate(Document(), core::kHintErase);
 }
 
-void CWspecView::OnUpdate(framework::Document&, int hint) {
+void CWspecView::OnUpdate(framework::Document&, int documentHint) {
     picture_.PrepareSurface(ScrollPosition());
-    hint = picture_.BeginUpdate(hint);
+    const core::UpdateHint hint = picture_.BeginUpdate(static_cast<core::UpdateHint>(documentHint));
     if (hint == core::kHintErase) {
         InvalidateErase();
         return;

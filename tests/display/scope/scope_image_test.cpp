@@ -267,7 +267,7 @@ private slots:
                 image = Render(rig);
             }
             framework::PainterSurface surface(image);
-            rig.picture().Update(surface, hint);
+            rig.picture().Update(surface, static_cast<core::UpdateHint>(hint));
             return image;
         };
         const QImage drawnOver = draw(true);

@@ -106,7 +106,7 @@ struct ScopeRig {
     }
 
     // One update drawn on a fresh recording surface.
-    RecordingSurface Update(int hint) {
+    RecordingSurface Update(core::UpdateHint hint) {
         RecordingSurface s;
         picture().PrepareSurface({0, 0});
         picture().Update(s, hint);

@@ -124,10 +124,10 @@ struct SpectrumRig {
 
     // One update drawn on a fresh recording surface, as the view handles it; a hint 0 paints
     // the whole picture on the cleared surface.
-    RecordingSurface Update(int hint) {
+    RecordingSurface Update(core::UpdateHint hint) {
         RecordingSurface s;
         picture().PrepareSurface({0, 0});
-        const int handled = picture().BeginUpdate(hint);
+        const core::UpdateHint handled = picture().BeginUpdate(hint);
         if (handled == core::kHintErase) {
             picture().ScreenCleared();
             picture().Paint(s);
