@@ -186,7 +186,10 @@ private slots:
         apptest::AppRig rig;
         QVERIFY(rig.Start());
         QVERIFY(rig.channelBar().Button(143)->isChecked());
+        // The active window's view shows the newly selected channel's cursor texts.
+        rig.frame().SetPaneText(display::CursorPane::Cursor1Position, "stale");
         rig.channelBar().Button(144)->click();
+        QCOMPARE(rig.pane(2).text(), QStringLiteral("X - Cursor 1"));
         QCOMPARE(rig.state().selectedChannel, int16_t{1});
         QCOMPARE(rig.frame().selectedChannel, int16_t{1});
         QVERIFY(!rig.channelBar().Button(143)->isChecked());

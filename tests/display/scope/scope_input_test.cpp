@@ -192,7 +192,7 @@ private slots:
         ShowView(rig);
         Click(rig, Qt::LeftButton, 100, 50);
         rig.core.state.selectedChannel = 1;
-        rig.view->RefreshCursorReadouts();
+        rig.view->OnChannelSelected(); // what the frame tells the focused view
         QCOMPARE(rig.panes[0], std::string("X - Cursor 1"));
         QCOMPARE(rig.panes[1], std::string("Y - Cursor 1"));
         QCOMPARE(rig.panes[2], std::string("X - Cursor 2"));
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(rig.view->Fields().cursorPixels[0][0], 100);
         QCOMPARE(rig.panes[1], std::string("   1.500 V"));
         rig.core.state.selectedChannel = 0;
-        rig.view->RefreshCursorReadouts();
+        rig.view->OnChannelSelected(); // what the frame tells the focused view
         QCOMPARE(rig.panes[0], std::string(" 200.000 mS"));
         QCOMPARE(rig.panes[1], std::string("  17.500 V"));
     }
