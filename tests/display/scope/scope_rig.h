@@ -1,12 +1,11 @@
 #pragma once
-// A scope view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle), recording doubles of the view's
-// services, and helpers that read what the view drew on a recording surface.
+// A scope view over a fresh instrument for one test: the view rig both views' tests share
+// (support/view_rig.h), the scripted Sweep View dialog, and helpers that read what the view
+// drew on a recording surface.
 
 #include "display/scope/quivex_view.h"
 #include "framework/recording_surface.h"
-#include "framework/service_doubles.h"
-#include "support/rig.h"
+#include "support/view_rig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,31 +39,9 @@ inline int Row(int sample, int position) {
     return std::clamp(240 - position - (sample + 128) * 120 / 128, 0, 240);
 }
 
-struct ScopeRig {
-    coretest::Rig core;
-    core::CQuivexDoc& live = *core.live;
-
-    std::map<int, std::string> panes; // last text of each status pane selector
-    int paneWrites = 0;
-    framework::RecordingClipboard clipboard;
-    framework::ScriptedMessageBox messages;
-    framework::ScriptedPrintService printing;
+struct ScopeRig : testsupport::ViewRig {
     std::deque<std::optional<int>> dialogAnswers; // Sweep View: OK with a value, or Cancel
     std::vector<std::pair<std::optional<int>, int>> dialogCalls;
-
-    display::ViewServices services{
-        .state = core.state,
-        .cycle = core.cycle,
-        .log = &core.log,
-        .setPaneText =
-            [this](display::CursorPane pane, std::string_view text) {
-                panes[static_cast<int>(pane)] = std::string(text);
-                ++paneWrites;
-            },
-        .clipboard = &clipboard,
-        .messages = &messages,
-        .printing = &printing,
-    };
     display::SweepViewDialogRunner runSweepViewDialog = [this](std::optional<int> entry,
                                                                int expansion) {
         dialogCalls.emplace_back(entry, expansion);

@@ -1,16 +1,14 @@
 #pragma once
-// A spectrum view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle, setting operations), recording doubles of the
-// view's services, and helpers that fill the sample buffers and read what the view drew on a
-// recording surface.
+// A spectrum view over a fresh instrument for one test: the view rig both views' tests share
+// (support/view_rig.h), the scripted setup dialog, and helpers that fill the sample buffers and
+// read what the view drew on a recording surface.
 
 #include "core/run_state.h"
 #include "framework/recording_surface.h"
-#include "framework/service_doubles.h"
 #include "spectrum/view/spectrum_setup.h"
 #include "spectrum/view/wspec_view.h"
 #include "spectrum_analyzer.h"
-#include "support/rig.h"
+#include "support/view_rig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,32 +42,9 @@ inline constexpr double kVoltsPerCount = 30000.0 / 500.0 / 256.0;
 
 using SetupScript = std::function<bool(spectrum::SpectrumSetupValues&)>;
 
-struct SpectrumRig {
-    coretest::Rig core;
-    core::CQuivexDoc& live = *core.live;
-
-    std::map<int, std::string> panes; // last text of each status pane selector
-    int paneWrites = 0;
-    framework::RecordingClipboard clipboard;
-    framework::ScriptedMessageBox messages;
-    framework::ScriptedPrintService printing;
+struct SpectrumRig : testsupport::ViewRig {
     std::deque<SetupScript> setupScripts;                  // Cancel once empty
     std::vector<spectrum::SpectrumSetupValues> setupCalls; // the values each dialog opened with
-
-    display::ViewServices services{
-        .state = core.state,
-        .cycle = core.cycle,
-        .log = &core.log,
-        .operations = &core.ops,
-        .setPaneText =
-            [this](display::CursorPane pane, std::string_view text) {
-                panes[static_cast<int>(pane)] = std::string(text);
-                ++paneWrites;
-            },
-        .clipboard = &clipboard,
-        .messages = &messages,
-        .printing = &printing,
-    };
     spectrum::SpectrumSetupRunner runSetupDialog = [this](spectrum::SpectrumSetupValues& values) {
         setupCalls.push_back(values);
         if (setupScripts.empty()) {
