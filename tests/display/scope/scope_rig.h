@@ -128,23 +128,8 @@ inline std::vector<Point> PointsOf(const std::vector<DrawnPrimitive>& segments) 
     return out;
 }
 
-// Lines with exactly this pen, from and to.
-inline int CountLines(const RecordingSurface& s, const Pen& pen, Point from, Point to) {
-    int n = 0;
-    for (const DrawnPrimitive& p : s.OfKind(DrawnPrimitive::Kind::Line)) {
-        n += p.pen == pen && p.from == from && p.to == to ? 1 : 0;
-    }
-    return n;
-}
+using testsupport::CountLines;
 
-inline const DrawnPrimitive* TextAt(const RecordingSurface& s, Point at) {
-    const DrawnPrimitive* found = nullptr;
-    for (const DrawnPrimitive& p : s.drawn) {
-        if (p.kind == DrawnPrimitive::Kind::Text && p.from == at) {
-            found = &p;
-        }
-    }
-    return found;
-}
+using testsupport::TextAt;
 
 } // namespace scopetest

@@ -167,24 +167,9 @@ inline std::vector<Point> ExpectedTrace(const spectrum::SpectrumComputation& c, 
     return out;
 }
 
-inline int CountLines(const RecordingSurface& s, const Pen& pen, Point from, Point to) {
-    int n = 0;
-    for (const DrawnPrimitive& p : s.OfKind(DrawnPrimitive::Kind::Line)) {
-        n += p.pen == pen && p.from == from && p.to == to ? 1 : 0;
-    }
-    return n;
-}
+using testsupport::CountLines;
 
-// The last text drawn at exactly this point.
-inline const DrawnPrimitive* TextAt(const RecordingSurface& s, Point at) {
-    const DrawnPrimitive* found = nullptr;
-    for (const DrawnPrimitive& p : s.drawn) {
-        if (p.kind == DrawnPrimitive::Kind::Text && p.from == at) {
-            found = &p;
-        }
-    }
-    return found;
-}
+using testsupport::TextAt;
 
 inline bool HasText(const RecordingSurface& s, const std::string& text) {
     const auto texts = s.Texts();
