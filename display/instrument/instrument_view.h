@@ -1,10 +1,11 @@
 #pragma once
 // InstrumentView, what the scope and spectrum windows share over ScrollingView: the arrow keys
 // move the active cursor; blank and S run the acquisition cycle (Run/Stop, single sweep); the
-// left and right buttons place cursor 1 and 2 through the view's plot origin; focus in makes
-// the window's document the active one and refreshes the cursor readouts; Copy Text, Print and
-// Print Preview give the view's own text and page; File > Export writes its data or picture.
-// The window layer talks to views only through this class.
+// left and right buttons place cursor 1 and 2 through the view's plot origin; focus in
+// refreshes the cursor readouts (the frame's slot makes the document the active one) and
+// closing hands the active document back; Copy Text, Print and Print Preview give the view's
+// own text and page; File > Export writes its data or picture. The window layer talks to views
+// only through this class.
 
 #include "core/run_state.h"
 #include "display/instrument/arrow_key.h"
