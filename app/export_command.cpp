@@ -3,21 +3,20 @@
 #include "app/replace_question.h"
 #include "app/resources.h"
 #include "core/acquisition_cycle.h"
-#include "display/scope/quivex_view.h"
+#include "display/instrument/instrument_view.h"
 #include "framework/file_prompt.h"
-#include "framework/qt/services.h"
-#include "spectrum/view/spectrum_export.h"
-#include "spectrum/view/wspec_view.h"
+#include "framework/services.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace app {
 
 const std::array<ExportFormat, 6>& ExportFormats() {
-    using display::ImageFormat;
+    using framework::ImageFormat;
     using sweep_export::Format;
     static const std::array<ExportFormat, 6> formats{{
         {"CSV (*.csv)", "*.csv", "csv", false, Format::Csv, ImageFormat::Png},
@@ -27,12 +26,6 @@ const std::array<ExportFormat, 6>& ExportFormats() {
         {"SVG image (*.svg)", "*.svg", "svg", true, Format::Csv, ImageFormat::Svg},
         {"PDF document (*.pdf)", "*.pdf", "pdf", true, Format::Csv, ImageFormat::Pdf},
     }};
-    return formats;
-}
-
-const std::array<ExportFormat, 4>& SpectrumExportFormats() {
-    const auto& all = ExportFormats();
-    static const std::array<ExportFormat, 4> formats{{all[0], all[3], all[4], all[5]}};
     return formats;
 }
 
@@ -74,29 +67,46 @@ std::string ExportPath(const std::string& path, const ExportFormat& format) {
     return path + '.' + format.extension;
 }
 
+namespace {
+display::DataFormat DataFormatOf(sweep_export::Format format) {
+    switch (format) {
+    case sweep_export::Format::Wav:
+        return display::DataFormat::Wav;
+    case sweep_export::Format::Sigrok:
+        return display::DataFormat::Sigrok;
+    case sweep_export::Format::Csv:
+        break;
+    }
+    return display::DataFormat::Csv;
+}
+
+// The formats a view offers: its data formats in the order of ExportFormats(), then the
+// pictures.
+std::vector<ExportFormat> FormatsOf(const display::InstrumentView& view) {
+    const std::span<const display::DataFormat> data = view.ExportDataFormats();
+    std::vector<ExportFormat> formats;
+    for (const ExportFormat& format : ExportFormats()) {
+        if (format.picture ||
+            std::find(data.begin(), data.end(), DataFormatOf(format.sweep)) != data.end()) {
+            formats.push_back(format);
+        }
+    }
+    return formats;
+}
+} // namespace
+
 void ExportCommand::Run(const framework::ViewWidget* focused) {
-    if (const auto* scope = dynamic_cast<const display::CQuivexView*>(focused)) {
-        Export(ExportFormats(), [scope](const ExportFormat& format, const std::string& path) {
-            if (format.picture) {
-                return display::ExportViewImage(*scope, format.image, path);
-            }
-            const sweep_export::Result result =
-                sweep_export::ExportSweep(scope->Document(), format.sweep, path);
-            return framework::ExportResult{result.ok, result.message};
-        });
+    const auto* view = dynamic_cast<const display::InstrumentView*>(focused);
+    if (view == nullptr) {
+        messages_.ShowMessage(kCommandFailed);
         return;
     }
-    if (const auto* spectrum = dynamic_cast<const spectrum::CWspecView*>(focused)) {
-        Export(SpectrumExportFormats(), [spectrum](const ExportFormat& format,
-                                                   const std::string& path) {
-            if (format.picture) {
-                return spectrum::ExportSpectrumImage(*spectrum, format.image, path);
-            }
-            return spectrum::ExportSpectrumCsv(*spectrum, path);
-        });
-        return;
-    }
-    messages_.ShowMessage(kCommandFailed);
+    Export(FormatsOf(*view), [view](const ExportFormat& format, const std::string& path) {
+        if (format.picture) {
+            return view->ExportPicture(format.image, path);
+        }
+        return view->ExportData(DataFormatOf(format.sweep), path);
+    });
 }
 
 std::optional<ExportCommand::Choice> ExportCommand::AskName(std::span<const ExportFormat> formats) {

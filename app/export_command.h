@@ -4,8 +4,8 @@
 // its spectrum as CSV; either gives its picture as PNG, SVG or PDF. Acquisition pauses while the
 // prompt is open, as it does for printing.
 
-#include "display/scope/scope_image_export.h"
 #include "export/sweep_export.h"
+#include "framework/qt/picture_file.h"
 
 #include <array>
 #include <cstddef>
@@ -16,9 +16,6 @@
 
 namespace core {
 class AcquisitionCycle;
-}
-namespace display {
-class CQuivexView;
 }
 namespace framework {
 class FilePrompt;
@@ -36,13 +33,12 @@ struct ExportFormat {
     const char* extension; // without the dot
     bool picture;          // the view's picture rather than the sweep's values
     sweep_export::Format sweep;
-    display::ImageFormat image;
+    framework::ImageFormat image;
 };
 
-// A scope window's formats, in the order the prompt offers them.
+// Every format, in the order the prompt offers them; a window offers the data formats its
+// view writes and every picture format.
 const std::array<ExportFormat, 6>& ExportFormats();
-// A spectrum window's: its spectrum as CSV, and the picture formats.
-const std::array<ExportFormat, 4>& SpectrumExportFormats();
 
 // The format to write a chosen name in: the one of `formats` its extension names, otherwise
 // the one of the chosen filter (the first when the prompt does not tell).

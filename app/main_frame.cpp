@@ -12,15 +12,14 @@
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
 #include "core/setting_operations.h"
-#include "display/scope/quivex_view.h"
+#include "display/instrument/instrument_view.h"
 #include "framework/qt/dialog_bar.h"
 #include "framework/qt/document_window.h"
 #include "framework/qt/qt_control_bars.h"
 #include "framework/qt/recent_files.h"
-#include "framework/qt/services.h"
 #include "framework/qt/status_panes.h"
 #include "framework/qt/view_widget.h"
-#include "spectrum/view/wspec_view.h"
+#include "framework/services.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -345,7 +344,8 @@ framework::StatusPane& CMainFrame::StatusModePane() const {
     return panes_->Pane(1);
 }
 
-void CMainFrame::SetPaneText(int selector, std::string_view text) {
+void CMainFrame::SetPaneText(display::CursorPane pane, std::string_view text) {
+    const int selector = static_cast<int>(pane);
     if (selector < 0 || selector > 3) {
         return;
     }
@@ -507,10 +507,8 @@ void CMainFrame::SelectChannel(int16_t channel) {
     state_.selectedChannel = channel;
     // The focused view refreshes its cursor texts and redraws its cursors.
     if (framework::DocumentWindow* window = ActiveDocumentWindow()) {
-        if (auto* scope = dynamic_cast<display::CQuivexView*>(window->view())) {
-            scope->RefreshCursorReadouts();
-        } else if (auto* spectrumView = dynamic_cast<spectrum::CWspecView*>(window->view())) {
-            spectrumView->OnChannelSelected();
+        if (auto* view = dynamic_cast<display::InstrumentView*>(window->view())) {
+            view->OnChannelSelected();
         }
     }
 }

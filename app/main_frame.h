@@ -6,6 +6,7 @@
 // focused document.
 
 #include "app/resources.h"
+#include "display/instrument/view_services.h"
 #include "framework/qt/mdi_main_window.h"
 
 #include <QString>
@@ -70,8 +71,8 @@ public:
     // Routes a menu or accelerator command: active view, then frame, then application.
     void OnCommand(int commandId);
 
-    // Status bar. Selector 0..3 stands for panes 2..5 (the cursor readouts).
-    void SetPaneText(int selector, std::string_view text);
+    // Status bar: the cursor readouts are panes 2..5; a value outside the enum is ignored.
+    void SetPaneText(display::CursorPane pane, std::string_view text);
     framework::StatusPane& StatusModePane() const;
     framework::StatusPanes& Panes() const { return *panes_; }
 

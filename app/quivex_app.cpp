@@ -140,36 +140,33 @@ void CQuivexApp::CreateTemplates() {
         kConfigurationTemplate, kConfigurationStrings, nullptr, scopeView);
 }
 
-framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, QWidget* parent) {
-    display::ScopeViewServices services{state_, cycle_};
+display::ViewServices CQuivexApp::ServicesForViews() {
+    display::ViewServices services{state_, cycle_};
     services.log = &logWriter_;
-    services.setPaneText = [this](int selector, std::string_view text) {
+    services.operations = &operations_;
+    services.setPaneText = [this](display::CursorPane pane, std::string_view text) {
         if (frame_) {
-            frame_->SetPaneText(selector, text);
+            frame_->SetPaneText(pane, text);
         }
     };
     services.clipboard = services_.clipboard != nullptr ? services_.clipboard : ownClipboard_.get();
     services.messages = services_.messages != nullptr ? services_.messages : ownMessages_.get();
     services.printing = services_.printing != nullptr ? services_.printing : ownPrinting_.get();
-    services.runSweepViewDialog = [this](std::optional<int> listIndex, int expansion) {
-        return RunSweepViewDialog(listIndex, expansion);
-    };
-    return new display::CQuivexView(static_cast<core::CQuivexDoc&>(document), services, parent);
+    return services;
+}
+
+framework::ViewWidget* CQuivexApp::NewScopeView(framework::Document& document, QWidget* parent) {
+    return new display::CQuivexView(
+        static_cast<core::CQuivexDoc&>(document), ServicesForViews(),
+        [this](std::optional<int> listIndex, int expansion) {
+            return RunSweepViewDialog(listIndex, expansion);
+        },
+        parent);
 }
 
 framework::ViewWidget* CQuivexApp::NewSpectrumView(framework::Document& document, QWidget* parent) {
-    spectrum::SpectrumViewServices services{state_, cycle_};
-    services.log = &logWriter_;
-    services.operations = &operations_;
-    services.setPaneText = [this](int selector, std::string_view text) {
-        if (frame_) {
-            frame_->SetPaneText(selector, text);
-        }
-    };
-    services.clipboard = services_.clipboard != nullptr ? services_.clipboard : ownClipboard_.get();
-    services.messages = services_.messages != nullptr ? services_.messages : ownMessages_.get();
-    services.printing = services_.printing != nullptr ? services_.printing : ownPrinting_.get();
-    return new spectrum::CWspecView(static_cast<core::CQuivexDoc&>(document), services, parent);
+    return new spectrum::CWspecView(static_cast<core::CQuivexDoc&>(document),
+                                    ServicesForViews(), {}, parent);
 }
 
 std::optional<int> CQuivexApp::RunSweepViewDialog(std::optional<int> listIndex, int expansion) {

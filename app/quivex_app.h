@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/setting_operations.h"
 #include "core/setup_commands.h"
+#include "display/instrument/view_services.h"
 #include "framework/qt/document_template.h"
 #include "framework/qt/qt_control_bars.h"
 #include "framework/qt/recent_files.h"
@@ -54,8 +55,8 @@ struct AppServices {
     core::LogDocumentReader* logReader = nullptr; // null: the log file reader
     framework::ClipboardText* clipboard = nullptr;
     framework::PrintService* printing = nullptr;
-    ReplaceQuestion* replaceQuestion = nullptr;   // a name completed after the prompt
-    QSettings* settings = nullptr;                // null: the program's own settings
+    ReplaceQuestion* replaceQuestion = nullptr; // a name completed after the prompt
+    QSettings* settings = nullptr;              // null: the program's own settings
 };
 
 class CQuivexApp : private config::ConfigWindowActions {
@@ -99,6 +100,8 @@ private:
     void CreateTemplates();
     // Every setting of the live document to the digitiser (once the library runs).
     void SendLiveSettings();
+    // What every view gets from the program: status panes, clipboard, printing, settings.
+    display::ViewServices ServicesForViews();
     framework::ViewWidget* NewScopeView(framework::Document& document, QWidget* parent);
     framework::ViewWidget* NewSpectrumView(framework::Document& document, QWidget* parent);
     std::optional<int> RunSweepViewDialog(std::optional<int> listIndex, int expansion);

@@ -186,7 +186,7 @@ struct Rig {
     core::CQuivexDoc live{state};
     DrawBracket opening{true};
     DrawBracket closing{false};
-    display::ScopeViewServices services{.state = state, .cycle = cycle, .log = &writer};
+    display::ViewServices services{.state = state, .cycle = cycle, .log = &writer};
     std::unique_ptr<display::CQuivexView> view;
     std::string failure; // the first check that failed
     std::vector<StepTimes> completing;

@@ -36,7 +36,7 @@ struct Fixture {
     core::DriverApi driver; // never called: no acquisition step runs here
     core::AcquisitionCycle cycle{state, driver};
     core::CQuivexDoc doc{state};
-    display::ScopeViewServices services{.state = state, .cycle = cycle};
+    display::ViewServices services{.state = state, .cycle = cycle};
     std::unique_ptr<display::CQuivexView> view;
     int read = 0; // samples read in the running sweep
 

@@ -57,7 +57,7 @@ struct ViewFixture {
     core::DriverApi driver; // never called: no acquisition step runs here
     core::AcquisitionCycle cycle{state, driver};
     core::CQuivexDoc doc{state};
-    spectrum::SpectrumViewServices services{.state = state, .cycle = cycle};
+    display::ViewServices services{.state = state, .cycle = cycle};
     std::unique_ptr<spectrum::CWspecView> view;
 
     // `window`: the size of the view's window; empty: the whole picture.
@@ -67,14 +67,14 @@ struct ViewFixture {
         doc.timeText = "12:00:00";
         doc.dateText = "01/02/24";
         FillSignal(doc);
-        services.runSetupDialog = [logAxis](spectrum::SpectrumSetupValues& v) {
-            v.sizeChoice = 5;
-            v.logChecked = logAxis;
-            v.averageChoice = 1;
-            v.averageModeValue = 1;
-            return true;
-        };
-        view = std::make_unique<spectrum::CWspecView>(doc, services);
+        view = std::make_unique<spectrum::CWspecView>(doc, services,
+                                                      [logAxis](spectrum::SpectrumSetupValues& v) {
+                                                          v.sizeChoice = 5;
+                                                          v.logChecked = logAxis;
+                                                          v.averageChoice = 1;
+                                                          v.averageModeValue = 1;
+                                                          return true;
+                                                      });
         view->OnInitialUpdate();
         view->HandleCommand(spectrum::cmd::kSpectrumSetup);
         const framework::Size size = view->Picture().TotalSize();

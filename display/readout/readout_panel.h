@@ -3,7 +3,7 @@
 // date of the sweep centred on its top edge, and the 11-row table of settings and
 // measurements of both channels below it. Both views draw the same panel.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 namespace core {
 class CQuivexDoc;

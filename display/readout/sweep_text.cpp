@@ -3,7 +3,7 @@
 #include "core/quivex_doc.h"
 #include "core/units.h"
 #include "display/readout/fixed_text.h"
-#include "framework/qt/services.h"
+#include "framework/services.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // texts cover only their own width, and blanks of a proportional font are narrower than the
 // letters they replace.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 #include <string_view>
 

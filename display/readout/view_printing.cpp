@@ -1,7 +1,7 @@
 #include "display/readout/view_printing.h"
 
 #include "core/acquisition_cycle.h"
-#include "framework/qt/services.h"
+#include "framework/services.h"
 
 namespace display {
 

@@ -3,7 +3,7 @@
 // the print dialog until printing ends (once, however often a preview redraws), a cancelled
 // dialog lets it run on as before, and a printer that cannot start says "Command failed.".
 
-#include "framework/qt/print_service.h"
+#include "framework/print_service.h"
 
 namespace core {
 class AcquisitionCycle;

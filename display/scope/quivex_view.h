@@ -2,13 +2,15 @@
 // CQuivexView, the time-domain window of a live or replayed document: graticule, markers,
 // traces or the X-Y figure, the cursors of the selected channel and both panels. During
 // acquisition it draws only the new part of each trace on its window image; a repaint
-// rebuilds everything from the stored rows. It takes the arrow keys (cursor), blank
-// (Run/Stop), S (single sweep) and Y (X-Y mode), places cursors with the mouse, and handles
-// Copy Text, Sweep View, Print and Print Preview.
+// rebuilds everything from the stored rows. Besides the keys of every instrument view it takes
+// Y (X-Y mode), and it handles Sweep View; File > Export writes its sweep as CSV, WAV or a
+// sigrok session.
 
+#include "display/instrument/instrument_view.h"
 #include "display/scope/scope_picture.h"
-#include "display/scope/scope_view_services.h"
-#include "framework/qt/scrolling_view.h"
+
+#include <functional>
+#include <optional>
 
 namespace core {
 class CQuivexDoc;
@@ -16,46 +18,49 @@ class CQuivexDoc;
 
 namespace display {
 
-class CQuivexView : public framework::ScrollingView {
+// Runs the Sweep View dialog: preset to list entry `listIndex` (nullopt: the dialog's own
+// default entry) with expansion value `expansion`. Returns the dialog's expansion after OK,
+// nullopt after Cancel.
+using SweepViewDialogRunner =
+    std::function<std::optional<int>(std::optional<int> listIndex, int expansion)>;
+
+class CQuivexView : public InstrumentView {
     Q_OBJECT
 
 public:
-    CQuivexView(core::CQuivexDoc& document, const ScopeViewServices& services,
-                QWidget* parent = nullptr);
-    // The window is closing: its document stops being the active one unless another of its
-    // views has the focus.
-    ~CQuivexView() override;
+    CQuivexView(core::CQuivexDoc& document, const ViewServices& services,
+                SweepViewDialogRunner runSweepViewDialog = {}, QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
     void OnUpdate(framework::Document& document, int hint) override;
     bool HandleCommand(int commandId) override;
 
-    // Both cursor status texts and a redraw of cursors and panels: after the focus came here,
-    // and when the user selects the other channel while this view is active.
-    void RefreshCursorReadouts();
+    std::span<const DataFormat> ExportDataFormats() const override;
+    framework::ExportResult ExportData(DataFormat format, const std::string& path) const override;
+    framework::ExportResult ExportPicture(framework::ImageFormat format,
+                                          const std::string& path) const override;
 
-    core::CQuivexDoc& Document() const { return document_; }
     ScopePicture& Picture() { return picture_; }
     const ScopeFields& Fields() const { return picture_.fields; }
 
 protected:
     void OnDraw(framework::Surface& surface) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    bool MoveActiveCursor(ArrowKey key) override;
+    bool HandleViewKey(char16_t key) override;
+    framework::Point PlotOrigin() const override;
+    void PlaceCursor(int k, framework::Point scrollOffset, framework::Point pixel) override;
+    void ShowCursorStatus(int k) override;
+    bool TakeFocusLost() override;
+    void MarkFocusLost() override;
+    void CopyViewText(framework::ClipboardText& clipboard,
+                      framework::MessageBox& messages) override;
+    void PrintViewPage(framework::PrintPage& page) override;
 
 private:
-    void UpdateSelf(int hint);
     void ToggleXYMode();
     void OnSweepView();
-    void OnCopyText();
-    void OnPrint();
-    void OnPrintPreview();
-    bool OtherViewOfDocumentHasFocus() const;
 
-    core::CQuivexDoc& document_;
-    ScopeViewServices services_;
+    SweepViewDialogRunner runSweepViewDialog_;
     ScopePicture picture_;
 };
 

@@ -2,14 +2,15 @@
 
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
+#include "display/instrument/view_services.h"
 #include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
 #include "display/readout/text_field.h"
 #include "display/scope/cursor_values.h"
-#include "display/scope/scope_view_services.h"
 
 #include <cmath>
+#include <optional>
 
 namespace display {
 
@@ -44,8 +45,8 @@ std::string EndTimeText(float seconds) {
 } // namespace
 
 ScopeCursors::ScopeCursors(ScopeFields& fields, const core::CQuivexDoc& document,
-                           const ScopeViewServices& services)
-    : f_(fields), document_(document), services_(services) {}
+                           const ViewServices& services)
+    : fields_(fields), document_(document), services_(services) {}
 
 int ScopeCursors::SelectedChannel() const {
     return services_.state.selectedChannel == 0 ? 0 : 1;
@@ -54,30 +55,33 @@ int ScopeCursors::SelectedChannel() const {
 void ScopeCursors::SetCursorFromPixel(int k, int px, int py) {
     // The view's own document: it is the active one while the view has the focus, and an
     // update of a view without the focus must not measure with another document's settings.
-    const int s = SelectedChannel();
-    auto& pixels = f_.cursorPixels[static_cast<std::size_t>(s)];
+    const auto s = static_cast<std::size_t>(SelectedChannel());
     const auto kk = static_cast<std::size_t>(k);
-    if (px >= 0 && px <= kLastColumn) {
-        pixels[static_cast<std::size_t>(CursorX(k))] = px;
-        f_.cursorTimes[static_cast<std::size_t>(s)][kk] =
-            CursorTime(document_.sweep, px, f_.expansion, f_.startSample);
-    } else if (px < -kDeadBand || px > kLastColumn + 1 + kDeadBand) {
-        pixels[static_cast<std::size_t>(CursorX(k))] = -1;
-        f_.cursorTimes[static_cast<std::size_t>(s)][kk] = 0;
+    const CursorPair::Placement placed = Pair(s).Place(k, {px, py});
+    if (placed.x == PartPlacement::Set) {
+        fields_.cursorTimes[s][kk] =
+            CursorTime(document_.sweep, px, fields_.expansion, fields_.startSample);
+    } else if (placed.x == PartPlacement::Removed) {
+        fields_.cursorTimes[s][kk] = 0;
     }
-    if (py >= 0 && py <= kLastRow) {
-        pixels[static_cast<std::size_t>(CursorY(k))] = py;
-        f_.cursorVolts[static_cast<std::size_t>(s)][kk] =
-            CursorVoltage(document_.channels[static_cast<std::size_t>(s)], py);
-    } else if (py < -kDeadBand || py > kLastRow + kDeadBand) {
-        pixels[static_cast<std::size_t>(CursorY(k))] = -1;
-        f_.cursorVolts[static_cast<std::size_t>(s)][kk] = 0;
+    if (placed.y == PartPlacement::Set) {
+        fields_.cursorVolts[s][kk] = CursorVoltage(document_.channels[s], py);
+    } else if (placed.y == PartPlacement::Removed) {
+        fields_.cursorVolts[s][kk] = 0;
     }
+}
+
+CursorPair ScopeCursors::Pair(std::size_t channel) const {
+    // The graticule's columns and rows with a 20-unit dead band around them; the right one
+    // starts past the column after the last.
+    return {fields_.cursorPixels[channel],
+            {kLastColumn, kDeadBand, kDeadBand + 1, kLastColumn},
+            {kLastRow, kDeadBand, kDeadBand, kLastRow}};
 }
 
 void ScopeCursors::RecomputeCursors() {
     const int selected = SelectedChannel();
-    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(selected)];
+    const auto& pixels = fields_.cursorPixels[static_cast<std::size_t>(selected)];
     for (int k = 0; k < 2; ++k) {
         SetCursorFromPixel(k, pixels[static_cast<std::size_t>(CursorX(k))],
                            pixels[static_cast<std::size_t>(CursorY(k))]);
@@ -86,9 +90,9 @@ void ScopeCursors::RecomputeCursors() {
     // were last drawn in.
     const auto other = static_cast<std::size_t>(1 - selected);
     for (int k = 0; k < 2; ++k) {
-        const int py = f_.cursorPixels[other][static_cast<std::size_t>(CursorY(k))];
+        const int py = fields_.cursorPixels[other][static_cast<std::size_t>(CursorY(k))];
         if (py >= 0) {
-            f_.cursorVolts[other][static_cast<std::size_t>(k)] =
+            fields_.cursorVolts[other][static_cast<std::size_t>(k)] =
                 CursorVoltage(document_.channels[other], py);
         }
     }
@@ -96,10 +100,10 @@ void ScopeCursors::RecomputeCursors() {
 
 std::string ScopeCursors::TimeStatusText(int k) const {
     const auto s = static_cast<std::size_t>(SelectedChannel());
-    if (f_.cursorPixels[s][static_cast<std::size_t>(CursorX(k))] == -1) {
+    if (fields_.cursorPixels[s][static_cast<std::size_t>(CursorX(k))] == -1) {
         return k == 0 ? "X - Cursor 1" : "X - Cursor 2";
     }
-    const double t = f_.cursorTimes[s][static_cast<std::size_t>(k)];
+    const double t = fields_.cursorTimes[s][static_cast<std::size_t>(k)];
     if (std::fabs(t) >= 1.0) {
         return NumberText("", t, 8, " S");
     }
@@ -111,10 +115,10 @@ std::string ScopeCursors::TimeStatusText(int k) const {
 
 std::string ScopeCursors::VoltageStatusText(int k) const {
     const auto s = static_cast<std::size_t>(SelectedChannel());
-    if (f_.cursorPixels[s][static_cast<std::size_t>(CursorY(k))] == -1) {
+    if (fields_.cursorPixels[s][static_cast<std::size_t>(CursorY(k))] == -1) {
         return k == 0 ? "Y - Cursor 1" : "Y - Cursor 2";
     }
-    const double v = f_.cursorVolts[s][static_cast<std::size_t>(k)];
+    const double v = fields_.cursorVolts[s][static_cast<std::size_t>(k)];
     if (std::fabs(v) >= 1000.0) {
         return NumberText("", v / 1000.0, 8, " kV");
     }
@@ -128,8 +132,8 @@ void ScopeCursors::ShowCursorStatus(int k) {
     if (!services_.setPaneText) {
         return;
     }
-    services_.setPaneText(2 * k, TimeStatusText(k));
-    services_.setPaneText(2 * k + 1, VoltageStatusText(k));
+    services_.setPaneText(PositionPane(k), TimeStatusText(k));
+    services_.setPaneText(ValuePane(k), VoltageStatusText(k));
 }
 
 void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework::Rect& rectangle) {
@@ -143,8 +147,8 @@ void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework:
     surface.SetTextColor(kBlack);
     surface.SetBackgroundColor(kScopeBackground);
 
-    const TimeWindow window =
-        VisibleTimeWindow(document_.sweep, f_.startSample, f_.traceWidth, f_.expansion);
+    const TimeWindow window = VisibleTimeWindow(document_.sweep, fields_.startSample,
+                                                fields_.traceWidth, fields_.expansion);
     // Printed in single precision, as every time text is.
     surface.DrawText({rectangle.left, rectangle.top - 2},
                      FormatTime(static_cast<float>(window.start)));
@@ -158,9 +162,9 @@ void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework:
     const int h = surface.Metrics().height + 2;
     surface.SetTextAlign(HAlign::Left, VAlign::Bottom);
     const auto s = static_cast<std::size_t>(SelectedChannel());
-    const auto& px = f_.cursorPixels[s];
-    const auto& times = f_.cursorTimes[s];
-    const auto& volts = f_.cursorVolts[s];
+    const auto& px = fields_.cursorPixels[s];
+    const auto& times = fields_.cursorTimes[s];
+    const auto& volts = fields_.cursorVolts[s];
     const bool x1 = px[CursorX(0)] != -1;
     const bool y1 = px[CursorY(0)] != -1;
     const bool x2 = px[CursorX(1)] != -1;
@@ -188,37 +192,13 @@ void ScopeCursors::DrawCursorPanel(framework::Surface& surface, const framework:
 }
 
 bool ScopeCursors::MoveActiveCursor(ArrowKey key) {
-    const int k = f_.activeCursor == 0 ? 0 : 1;
-    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
-    int x = pixels[static_cast<std::size_t>(CursorX(k))];
-    int y = pixels[static_cast<std::size_t>(CursorY(k))];
-    switch (key) {
-    case ArrowKey::Left:
-        if (x <= 0) {
-            return false;
-        }
-        --x;
-        break;
-    case ArrowKey::Up:
-        if (y <= 0) {
-            return false;
-        }
-        --y;
-        break;
-    case ArrowKey::Right:
-        if (x >= kLastColumn) {
-            return false;
-        }
-        ++x; // an unset part (-1) lands on column 0
-        break;
-    case ArrowKey::Down:
-        if (y >= kLastRow) {
-            return false;
-        }
-        ++y;
-        break;
+    const int k = fields_.activeCursor == 0 ? 0 : 1;
+    const std::optional<framework::Point> to =
+        Pair(static_cast<std::size_t>(SelectedChannel())).Moved(k, key);
+    if (!to) {
+        return false;
     }
-    SetCursorFromPixel(k, x, y);
+    SetCursorFromPixel(k, to->x, to->y);
     ShowCursorStatus(k);
     return true;
 }

@@ -3,8 +3,10 @@
 // active one with the arrow keys, their texts in the status panes and the cursor panel beside
 // the graticule. Only the cursors of the selected channel are shown, moved or measured.
 
+#include "display/instrument/arrow_key.h"
 #include "display/scope/scope_fields.h"
 
+#include <cstddef>
 #include <string>
 
 namespace core {
@@ -13,14 +15,12 @@ class CQuivexDoc;
 
 namespace display {
 
-struct ScopeViewServices;
-
-enum class ArrowKey { Left, Up, Right, Down };
+struct ViewServices;
 
 class ScopeCursors {
 public:
     ScopeCursors(ScopeFields& fields, const core::CQuivexDoc& document,
-                 const ScopeViewServices& services);
+                 const ViewServices& services);
 
     // 0 or 1; any other value of the program-wide selection counts as channel 1.
     int SelectedChannel() const;
@@ -43,9 +43,12 @@ public:
     bool MoveActiveCursor(ArrowKey key);
 
 private:
-    ScopeFields& f_;
+    // The cursors of `channel` with the graticule's limits.
+    CursorPair Pair(std::size_t channel) const;
+
+    ScopeFields& fields_;
     const core::CQuivexDoc& document_;
-    const ScopeViewServices& services_;
+    const ViewServices& services_;
 };
 
 } // namespace display

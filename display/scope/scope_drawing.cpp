@@ -24,54 +24,41 @@ constexpr int kMarkerChannel1 = 0;
 constexpr int kMarkerChannel2 = 1;
 constexpr int kMarkerTrigger = 2;
 
-// Selects a pen for one operation and puts back the one it found.
-class PenScope {
-public:
-    PenScope(Surface& surface, const Pen& pen) : surface_(surface), old_(surface.CurrentPen()) {
-        surface_.SetPen(pen);
-    }
-    ~PenScope() { surface_.SetPen(old_); }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    Surface& surface_;
-    Pen old_;
-};
+using framework::PenScope;
 } // namespace
 
 ScopeDrawing::ScopeDrawing(ScopeFields& fields, const core::CQuivexDoc& document,
                            const core::ProgramState& state)
-    : f_(fields), document_(document), state_(state) {}
+    : fields_(fields), document_(document), state_(state) {}
 
 framework::Pen ScopeDrawing::TracePen(int ch) const {
-    return {PenStyle::Solid, f_.channelColours[static_cast<std::size_t>(ch)], 0};
+    return {PenStyle::Solid, fields_.channelColours[static_cast<std::size_t>(ch)], 0};
 }
 
 int ScopeDrawing::ConvertibleEnd() const {
     const auto held = static_cast<int>(
         std::min({document_.sampleBuffers[0].size(), document_.sampleBuffers[1].size(),
                   static_cast<std::size_t>(INT32_MAX)}));
-    return std::min({f_.startSample + f_.traceWidth, document_.samplesRead[0], held});
+    return std::min({fields_.startSample + fields_.traceWidth, document_.samplesRead[0], held});
 }
 
 void ScopeDrawing::Convert(int first, int end) {
-    first = std::max({first, f_.startSample, 0});
+    first = std::max({first, fields_.startSample, 0});
     end = std::min(end, ConvertibleEnd());
     const auto sampleToRow = state_.SampleToRow;
     if (sampleToRow == nullptr) {
         return;
     }
-    auto& rows0 = f_.traceRows[0];
-    auto& rows1 = f_.traceRows[1];
+    auto& rows0 = fields_.traceRows[0];
+    auto& rows1 = fields_.traceRows[1];
     const auto& samples0 = document_.sampleBuffers[0];
     const auto& samples1 = document_.sampleBuffers[1];
     const int position0 = document_.channels[0].position;
     const int position1 = document_.channels[1].position;
-    if (f_.xyMode != 0) {
+    if (fields_.xyMode != 0) {
         // Channel 1 gives the row, channel 2 the column; neither is clamped.
         for (int i = first; i < end; ++i) {
-            const auto j = static_cast<std::size_t>(i - f_.startSample);
+            const auto j = static_cast<std::size_t>(i - fields_.startSample);
             const auto s = static_cast<std::size_t>(i);
             rows0[j] = static_cast<int16_t>(sampleToRow(samples0[s], 240) - position0);
             rows1[j] = static_cast<int16_t>(sampleToRow(static_cast<int16_t>(-samples1[s]), 240) +
@@ -83,11 +70,11 @@ void ScopeDrawing::Convert(int first, int end) {
     const double scale0 = core::VoltsPerCount(document_.channels[0], state_.fullScaleCounts);
     const double scale1 = core::VoltsPerCount(document_.channels[1], state_.fullScaleCounts);
     for (int ch = 0; ch < 2; ++ch) {
-        const int16_t mode = f_.traceMode[static_cast<std::size_t>(ch)];
+        const int16_t mode = fields_.traceMode[static_cast<std::size_t>(ch)];
         if (mode < 0) {
             continue;
         }
-        auto& rows = f_.traceRows[static_cast<std::size_t>(ch)];
+        auto& rows = fields_.traceRows[static_cast<std::size_t>(ch)];
         const auto& samples = document_.sampleBuffers[static_cast<std::size_t>(ch)];
         const int position = ch == 0 ? position0 : position1;
         const int base = 240 - position;
@@ -106,7 +93,7 @@ void ScopeDrawing::Convert(int first, int end) {
             if (mode == kTraceInvert) {
                 row = 2 * zeroRow - row;
             }
-            rows[static_cast<std::size_t>(i - f_.startSample)] =
+            rows[static_cast<std::size_t>(i - fields_.startSample)] =
                 static_cast<int16_t>(std::clamp(row, 0, 240));
         }
     }
@@ -119,10 +106,11 @@ void ScopeDrawing::DrawTraceSpan(Surface& surface, int ch, int from, int to, int
     if (from >= kTraceRowsLength) {
         return;
     }
-    const auto& rows = f_.traceRows[static_cast<std::size_t>(ch)];
+    const auto& rows = fields_.traceRows[static_cast<std::size_t>(ch)];
     std::size_t n = 0;
     for (int i = from; i == from || i <= last; ++i) {
-        points_[n++] = {f_.originX + i * step, f_.originY + rows[static_cast<std::size_t>(i)]};
+        points_[n++] = {fields_.originX + i * step,
+                        fields_.originY + rows[static_cast<std::size_t>(i)]};
     }
     surface.Polyline(points_, n);
 }
@@ -133,25 +121,25 @@ void ScopeDrawing::DrawXYSpan(Surface& surface, int from, int to) {
     if (from >= kTraceRowsLength) {
         return;
     }
-    const auto& rows0 = f_.traceRows[0];
-    const auto& rows1 = f_.traceRows[1];
+    const auto& rows0 = fields_.traceRows[0];
+    const auto& rows1 = fields_.traceRows[1];
     std::size_t n = 0;
-    points_[n++] = {f_.originX + rows1[static_cast<std::size_t>(from)],
-                    f_.originY + rows0[static_cast<std::size_t>(from)]};
+    points_[n++] = {fields_.originX + rows1[static_cast<std::size_t>(from)],
+                    fields_.originY + rows0[static_cast<std::size_t>(from)]};
     for (int i = from + 1; i < to; ++i) {
-        points_[n++] = {f_.originX + rows1[static_cast<std::size_t>(i)],
-                        f_.originY + rows0[static_cast<std::size_t>(i)]};
+        points_[n++] = {fields_.originX + rows1[static_cast<std::size_t>(i)],
+                        fields_.originY + rows0[static_cast<std::size_t>(i)]};
     }
     surface.Polyline(points_, n);
 }
 
 bool ScopeDrawing::NewSegment(int& from, int& to) const {
-    if (f_.curCount <= f_.prevCount) {
+    if (fields_.curCount <= fields_.prevCount) {
         return false;
     }
-    const auto e = static_cast<unsigned>(f_.expansion);
-    to = static_cast<int>(f_.curCount / e);
-    from = static_cast<int>(f_.prevCount / e);
+    const auto e = static_cast<unsigned>(fields_.expansion);
+    to = static_cast<int>(fields_.curCount / e);
+    from = static_cast<int>(fields_.prevCount / e);
     if (from > 0) {
         from -= 1; // joins the segment drawn before
     }
@@ -163,7 +151,7 @@ void ScopeDrawing::DrawNewTraceSegment(Surface& surface, int ch) {
     int to = 0;
     if (NewSegment(from, to)) {
         const PenScope pen(surface, TracePen(ch));
-        DrawTraceSpan(surface, ch, from, to, f_.expansion);
+        DrawTraceSpan(surface, ch, from, to, fields_.expansion);
     }
 }
 
@@ -177,21 +165,22 @@ void ScopeDrawing::DrawNewXYSegment(Surface& surface) {
 }
 
 void ScopeDrawing::DrawWholeTrace(Surface& surface, int ch) {
-    if (f_.curCount == 0) {
+    if (fields_.curCount == 0) {
         return;
     }
     const PenScope pen(surface, TracePen(ch));
     DrawTraceSpan(surface, ch, 0,
-                  static_cast<int>(f_.curCount / static_cast<unsigned>(f_.expansion)),
-                  f_.expansion);
+                  static_cast<int>(fields_.curCount / static_cast<unsigned>(fields_.expansion)),
+                  fields_.expansion);
 }
 
 void ScopeDrawing::DrawWholeXY(Surface& surface) {
-    if (f_.curCount == 0) {
+    if (fields_.curCount == 0) {
         return;
     }
     const PenScope pen(surface, TracePen(0));
-    DrawXYSpan(surface, 0, static_cast<int>(f_.curCount / static_cast<unsigned>(f_.expansion)));
+    DrawXYSpan(surface, 0,
+               static_cast<int>(fields_.curCount / static_cast<unsigned>(fields_.expansion)));
 }
 
 void ScopeDrawing::DrawGraticuleRectangle(Surface& surface) {
@@ -220,7 +209,7 @@ void ScopeDrawing::DrawGrid(Surface& surface) {
         const int y = g.top + i * (g.bottom - g.top) / n;
         surface.DrawLine({g.left, y}, {g.right, y});
     }
-    if (f_.xyMode != 0) {
+    if (fields_.xyMode != 0) {
         // The square 240 x 240 area of the figure, centred in the graticule.
         for (int i = 0; i <= n; ++i) {
             const int x = g.left + 130 + i * 240 / n;
@@ -271,7 +260,7 @@ void ScopeDrawing::DrawMarkers(Surface& surface) {
     // First erase every marker that moved (or, for the trigger, went away), then draw all, so
     // that erasing one never eats into another drawn just before.
     for (int m = 0; m < 3; ++m) {
-        int16_t& last = f_.lastMarkerRows[static_cast<std::size_t>(m)];
+        int16_t& last = fields_.lastMarkerRows[static_cast<std::size_t>(m)];
         if (last != rows[m]) {
             if (last != -1) {
                 DrawMarkerShape(surface, m, last);
@@ -290,44 +279,32 @@ void ScopeDrawing::DrawMarkers(Surface& surface) {
 }
 
 void ScopeDrawing::EraseCursors(Surface& surface) {
-    const PenScope pen(surface, kBackgroundPen);
-    const framework::Rect& g = GraticuleRect;
-    for (std::size_t i = 0; i < 4; ++i) {
-        int16_t& line = f_.lastCursorLines[i];
-        if (line == -1) {
-            continue;
-        }
-        if (i < 2) {
-            surface.DrawLine({g.left + line, g.top}, {g.left + line, g.bottom});
-        } else {
-            surface.DrawLine({g.left, g.top + line}, {g.right, g.top + line});
-        }
-        line = -1;
-    }
+    EraseCursorLines(surface, kBackgroundPen, GraticuleRect, fields_.lastCursorLines);
 }
 
 void ScopeDrawing::DrawCursors(Surface& surface) {
     const int s = state_.selectedChannel == 0 ? 0 : 1;
     const framework::Rect& g = GraticuleRect;
-    const TimeWindow window =
-        VisibleTimeWindow(document_.sweep, f_.startSample, f_.traceWidth, f_.expansion);
+    const TimeWindow window = VisibleTimeWindow(document_.sweep, fields_.startSample,
+                                                fields_.traceWidth, fields_.expansion);
     const PenScope keep(surface, surface.CurrentPen());
-    auto& pixels = f_.cursorPixels[static_cast<std::size_t>(s)];
+    auto& pixels = fields_.cursorPixels[static_cast<std::size_t>(s)];
     for (int k = 0; k < 2; ++k) {
         surface.SetPen({k == 0 ? PenStyle::Solid : PenStyle::Dash,
-                        f_.channelColours[static_cast<std::size_t>(s)], 0});
+                        fields_.channelColours[static_cast<std::size_t>(s)], 0});
         int& x = pixels[static_cast<std::size_t>(CursorX(k))];
-        const double t = f_.cursorTimes[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+        const double t =
+            fields_.cursorTimes[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
         if (x >= 0 && window.start <= t && t <= window.end && window.end > window.start) {
             // The column follows the time when the window moved or the expansion changed.
             x = static_cast<int>(
                 (t - window.start) * kGraticuleColumns / (window.end - window.start) + 0.5);
-            f_.lastCursorLines[static_cast<std::size_t>(k)] = static_cast<int16_t>(x);
+            fields_.lastCursorLines[static_cast<std::size_t>(k)] = static_cast<int16_t>(x);
             surface.DrawLine({g.left + x, g.top}, {g.left + x, g.bottom});
         }
         const int y = pixels[static_cast<std::size_t>(CursorY(k))];
         if (y >= 0) {
-            f_.lastCursorLines[static_cast<std::size_t>(2 + k)] = static_cast<int16_t>(y);
+            fields_.lastCursorLines[static_cast<std::size_t>(2 + k)] = static_cast<int16_t>(y);
             surface.DrawLine({g.left, g.top + y}, {g.right, g.top + y});
         }
     }
@@ -341,17 +318,18 @@ void ScopeDrawing::DrawMarkersAndCursors(Surface& surface) {
 void ScopeDrawing::RedrawTraceArea(Surface& surface) {
     {
         const PenScope pen(surface, kBackgroundPen);
-        if (f_.xyMode != 0) {
+        if (fields_.xyMode != 0) {
             DrawXYSpan(surface, 0, 500);
         } else {
             for (int ch = 0; ch < 2; ++ch) {
-                if (f_.traceMode[static_cast<std::size_t>(ch)] >= 0) {
-                    DrawTraceSpan(surface, ch, 0, 500 / f_.drawnExpansion, f_.drawnExpansion);
+                if (fields_.traceMode[static_cast<std::size_t>(ch)] >= 0) {
+                    DrawTraceSpan(surface, ch, 0, 500 / fields_.drawnExpansion,
+                                  fields_.drawnExpansion);
                 }
             }
         }
     }
-    f_.drawnExpansion = f_.expansion;
+    fields_.drawnExpansion = fields_.expansion;
     EraseCursors(surface);
     DrawMarkersAndCursors(surface);
     {

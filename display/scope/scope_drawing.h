@@ -51,7 +51,7 @@ private:
     void DrawGraticuleRectangle(framework::Surface& surface);
     void DrawMarkerShape(framework::Surface& surface, int marker, int row);
 
-    ScopeFields& f_;
+    ScopeFields& fields_;
     const core::CQuivexDoc& document_;
     const core::ProgramState& state_;
     framework::Point points_[kTraceRowsLength + 1]; // one polyline

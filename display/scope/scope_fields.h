@@ -3,7 +3,8 @@
 // of both traces, the cursors of both channels, the counters of the incremental drawing and
 // what is on screen now, so that it can be erased by drawing it again in the background.
 
-#include "framework/qt/surface.h"
+#include "display/instrument/cursor_pair.h"
+#include "framework/surface.h"
 
 #include <array>
 #include <cstdint>
@@ -32,14 +33,6 @@ inline int VerticalDivisions(int deviceFamily) {
     return deviceFamily == 0 ? 6 : 10;
 }
 
-// Index of the X1, Y1, X2, Y2 parts in `cursorPixels`.
-inline constexpr int CursorX(int cursor) {
-    return 2 * cursor;
-}
-inline constexpr int CursorY(int cursor) {
-    return 2 * cursor + 1;
-}
-
 struct ScopeFields {
     ScopeFields();
 
@@ -50,7 +43,7 @@ struct ScopeFields {
     std::array<framework::Color, 2> channelColours{{{0, 0, 255}, {255, 0, 0}}};
     std::array<int16_t, 2> traceMode{0, 0}; // channel mode - 1: -1 off, 0 on, 1 invert, 2 add
     // Per channel X1, Y1, X2, Y2 relative to the graticule; -1 = not set.
-    std::array<std::array<int, 4>, 2> cursorPixels{{{-1, -1, -1, -1}, {-1, -1, -1, -1}}};
+    std::array<CursorPixels, 2> cursorPixels{{{-1, -1, -1, -1}, {-1, -1, -1, -1}}};
     std::array<std::array<double, 2>, 2> cursorTimes{}; // seconds of X cursor 1 and 2
     std::array<std::array<float, 2>, 2> cursorVolts{};  // volts of Y cursor 1 and 2
     int startSample = 0;
@@ -61,7 +54,7 @@ struct ScopeFields {
     int traceWidth = 500;
     framework::Point scrollOffset{0, 0}; // minus the scroll position
     // Columns of the X1 and X2 lines and rows of the Y1 and Y2 lines on screen; -1 = none.
-    std::array<int16_t, 4> lastCursorLines{-1, -1, -1, -1};
+    display::CursorLines lastCursorLines{-1, -1, -1, -1};
     // Rows of the channel 1 and 2 zero markers and of the trigger marker on screen.
     std::array<int16_t, 3> lastMarkerRows{-1, -1, -1};
     int16_t focusLost = 0;

@@ -4,14 +4,14 @@
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
 #include "core/units.h"
+#include "display/instrument/view_services.h"
 #include "display/readout/readout_panel.h"
-#include "display/scope/scope_view_services.h"
 
 #include <algorithm>
 
 namespace display {
 
-ScopePicture::ScopePicture(core::CQuivexDoc& document, const ScopeViewServices& services)
+ScopePicture::ScopePicture(core::CQuivexDoc& document, const ViewServices& services)
     : drawing(fields, document, services.state), cursors(fields, document, services),
       document_(document), services_(services) {
     TakeChannelModes();
@@ -70,7 +70,7 @@ void ScopePicture::ConvertWholeWindow() {
     fields.redrawPending = 0;
 }
 
-void ScopePicture::Update(framework::Surface& surface, int hint) {
+void ScopePicture::Update(framework::Surface& surface, core::UpdateHint hint) {
     if (hint == core::kHintErase) {
         Erase();
         return;

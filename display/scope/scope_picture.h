@@ -3,10 +3,11 @@
 // and what the view does on each update hint, on a full repaint and on a printed page. The
 // view draws it on its window image; tests draw it on a recording surface.
 
+#include "core/run_state.h"
 #include "display/scope/scope_cursors.h"
 #include "display/scope/scope_drawing.h"
 #include "display/scope/scope_fields.h"
-#include "framework/qt/print_service.h"
+#include "framework/print_service.h"
 
 namespace core {
 class CQuivexDoc;
@@ -14,11 +15,11 @@ class CQuivexDoc;
 
 namespace display {
 
-struct ScopeViewServices;
+struct ViewServices;
 
 class ScopePicture {
 public:
-    ScopePicture(core::CQuivexDoc& document, const ScopeViewServices& services);
+    ScopePicture(core::CQuivexDoc& document, const ViewServices& services);
     ScopePicture(const ScopePicture&) = delete;
     ScopePicture& operator=(const ScopePicture&) = delete;
 
@@ -38,7 +39,7 @@ public:
     void ToggleXYMode();
     // Any other hint, drawn on the window's surface: 1 a new sweep, 2 sweep complete, 3 new
     // samples, 4 the view's own redraw (location, expansion, cursors).
-    void Update(framework::Surface& surface, int hint);
+    void Update(framework::Surface& surface, core::UpdateHint hint);
     // The whole picture; the background has been erased.
     void Paint(framework::Surface& surface);
 
@@ -59,7 +60,7 @@ private:
     void ConvertAndDraw(framework::Surface& surface);
 
     core::CQuivexDoc& document_;
-    const ScopeViewServices& services_;
+    const ViewServices& services_;
 };
 
 } // namespace display

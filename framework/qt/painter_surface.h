@@ -1,7 +1,7 @@
 #pragma once
 // The surface over a QPainter: a view's window image, a printer page or a PNG image.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 #include <QFont>
 #include <QPainter>

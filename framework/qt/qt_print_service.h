@@ -3,7 +3,7 @@
 // one QPrinter, so the choices of the print dialog and of Print Setup carry over from one
 // print to the next; a printer set to QPrinter::PdfFormat with an output file prints to PDF.
 
-#include "framework/qt/print_service.h"
+#include "framework/print_service.h"
 
 #include <QPointer>
 #include <QPrinter>

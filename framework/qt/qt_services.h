@@ -2,7 +2,7 @@
 // The Qt implementations of the platform services.
 
 #include "framework/file_prompt.h"
-#include "framework/qt/services.h"
+#include "framework/services.h"
 
 #include <QPointer>
 #include <QString>

@@ -4,8 +4,8 @@
 // WindowSurface(); the widget repaints from the image. InvalidateErase() clears the image to
 // the background and runs OnDraw on it, like a repaint with background erase.
 
-#include "framework/qt/surface.h"
 #include "framework/qt/view_widget.h"
+#include "framework/surface.h"
 
 #include <QImage>
 #include <memory>

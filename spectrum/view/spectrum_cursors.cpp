@@ -1,12 +1,13 @@
 #include "spectrum/view/spectrum_cursors.h"
 
 #include "core/program_state.h"
+#include "display/instrument/view_services.h"
 #include "display/readout/fixed_text.h"
 #include "spectrum/compute/frequency_axis.h"
-#include "spectrum/view/spectrum_view_services.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace spectrum {
 
@@ -21,8 +22,8 @@ std::string StatusNumber(double value, std::string_view unit) {
 } // namespace
 
 SpectrumCursors::SpectrumCursors(SpectrumFields& fields, const SpectrumComputation& computation,
-                                 const SpectrumViewServices& services)
-    : f_(fields), computation_(computation), services_(services) {}
+                                 const display::ViewServices& services)
+    : fields_(fields), computation_(computation), services_(services) {}
 
 int SpectrumCursors::SelectedChannel() const {
     return services_.state.selectedChannel == 0 ? 0 : 1;
@@ -57,27 +58,31 @@ float SpectrumCursors::LevelOfRow(int y) const {
 void SpectrumCursors::PlaceSpectrumCursor(int k, int x, int y) {
     const auto s = static_cast<std::size_t>(SelectedChannel());
     const auto kk = static_cast<std::size_t>(k == 0 ? 0 : 1);
-    auto& pixels = f_.cursorPixels[s];
-    const int width = computation_.displayWidth();
-    if (x >= 0 && x <= width - 1) {
-        pixels[CursorX(static_cast<int>(kk))] = x;
-        f_.cursorFrequencies[s][kk] = FrequencyOfColumn(x);
-    } else if (x < -kDeadBandLeft || x > width + kDeadBandRight) {
-        pixels[CursorX(static_cast<int>(kk))] = -1;
-        f_.cursorFrequencies[s][kk] = 0.0f;
+    const display::CursorPair::Placement placed = Pair(s).Place(static_cast<int>(kk), {x, y});
+    if (placed.x == display::PartPlacement::Set) {
+        fields_.cursorFrequencies[s][kk] = FrequencyOfColumn(x);
+    } else if (placed.x == display::PartPlacement::Removed) {
+        fields_.cursorFrequencies[s][kk] = 0.0f;
     }
-    const int height = computation_.settings().plotHeight;
-    if (y >= 0 && y <= height) {
-        pixels[CursorY(static_cast<int>(kk))] = y;
-        f_.cursorLevels[s][kk] = LevelOfRow(y);
-    } else if (y < -kDeadBandVertical || y > height + kDeadBandVertical) {
-        pixels[CursorY(static_cast<int>(kk))] = -1;
-        f_.cursorLevels[s][kk] = 0.0f;
+    if (placed.y == display::PartPlacement::Set) {
+        fields_.cursorLevels[s][kk] = LevelOfRow(y);
+    } else if (placed.y == display::PartPlacement::Removed) {
+        fields_.cursorLevels[s][kk] = 0.0f;
     }
 }
 
-void SpectrumCursors::ReplaceCursors() {
-    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
+display::CursorPair SpectrumCursors::Pair(std::size_t channel) const {
+    // The display width's columns and the plot height's rows (the height itself included);
+    // the right dead band starts past the column after the last, and the arrow keys reach it.
+    const int width = computation_.displayWidth();
+    const int height = computation_.settings().plotHeight;
+    return {fields_.cursorPixels[channel],
+            {width - 1, kDeadBandLeft, kDeadBandRight + 1, width},
+            {height, kDeadBandVertical, kDeadBandVertical, height}};
+}
+
+void SpectrumCursors::RemeasureCursors() {
+    const auto& pixels = fields_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
     for (int k = 0; k < 2; ++k) {
         // A part at -1 lies in the dead band and stays unset.
         PlaceSpectrumCursor(k, pixels[static_cast<std::size_t>(CursorX(k))],
@@ -88,10 +93,10 @@ void SpectrumCursors::ReplaceCursors() {
 std::string SpectrumCursors::FrequencyStatusText(int k) const {
     const auto s = static_cast<std::size_t>(SelectedChannel());
     const auto kk = static_cast<std::size_t>(k == 0 ? 0 : 1);
-    if (f_.cursorPixels[s][static_cast<std::size_t>(CursorX(static_cast<int>(kk)))] == -1) {
+    if (fields_.cursorPixels[s][static_cast<std::size_t>(CursorX(static_cast<int>(kk)))] == -1) {
         return kk == 0 ? "X - Cursor 1" : "X - Cursor 2";
     }
-    const double f = f_.cursorFrequencies[s][kk];
+    const double f = fields_.cursorFrequencies[s][kk];
     if (std::fabs(f) >= 1000000.0) {
         return StatusNumber(f / 1000000.0, " MHz");
     }
@@ -104,11 +109,11 @@ std::string SpectrumCursors::FrequencyStatusText(int k) const {
 std::string SpectrumCursors::LevelStatusText(int k) const {
     const auto s = static_cast<std::size_t>(SelectedChannel());
     const auto kk = static_cast<std::size_t>(k == 0 ? 0 : 1);
-    if (f_.cursorPixels[s][static_cast<std::size_t>(CursorY(static_cast<int>(kk)))] == -1) {
+    if (fields_.cursorPixels[s][static_cast<std::size_t>(CursorY(static_cast<int>(kk)))] == -1) {
         return kk == 0 ? "Y - Cursor 1" : "Y - Cursor 2";
     }
     const bool db = computation_.settings().dbScale != 0;
-    return StatusNumber(f_.cursorLevels[s][kk], db ? " dB" : " mW");
+    return StatusNumber(fields_.cursorLevels[s][kk], db ? " dB" : " mW");
 }
 
 void SpectrumCursors::ShowSpectrumCursorStatus(int k) {
@@ -116,42 +121,18 @@ void SpectrumCursors::ShowSpectrumCursorStatus(int k) {
         return;
     }
     k = k == 0 ? 0 : 1;
-    services_.setPaneText(2 * k, FrequencyStatusText(k));
-    services_.setPaneText(2 * k + 1, LevelStatusText(k));
+    services_.setPaneText(display::PositionPane(k), FrequencyStatusText(k));
+    services_.setPaneText(display::ValuePane(k), LevelStatusText(k));
 }
 
-bool SpectrumCursors::MoveActiveCursor(CursorKey key) {
-    const int k = f_.activeCursor == 0 ? 0 : 1;
-    const auto& pixels = f_.cursorPixels[static_cast<std::size_t>(SelectedChannel())];
-    int x = pixels[static_cast<std::size_t>(CursorX(k))];
-    int y = pixels[static_cast<std::size_t>(CursorY(k))];
-    switch (key) {
-    case CursorKey::Left:
-        if (x <= 0) {
-            return false; // also an unset part
-        }
-        --x;
-        break;
-    case CursorKey::Up:
-        if (y <= 0) {
-            return false;
-        }
-        --y;
-        break;
-    case CursorKey::Right:
-        if (x >= computation_.displayWidth()) {
-            return false;
-        }
-        ++x; // an unset part (-1) lands on column 0
-        break;
-    case CursorKey::Down:
-        if (y >= computation_.settings().plotHeight) {
-            return false;
-        }
-        ++y;
-        break;
+bool SpectrumCursors::MoveActiveCursor(display::ArrowKey key) {
+    const int k = fields_.activeCursor == 0 ? 0 : 1;
+    const std::optional<framework::Point> to =
+        Pair(static_cast<std::size_t>(SelectedChannel())).Moved(k, key);
+    if (!to) {
+        return false;
     }
-    PlaceSpectrumCursor(k, x, y);
+    PlaceSpectrumCursor(k, to->x, to->y);
     ShowSpectrumCursorStatus(k);
     return true;
 }
@@ -161,8 +142,8 @@ XCursors SpectrumCursors::SelectedXCursors() const {
     XCursors c;
     for (std::size_t k = 0; k < 2; ++k) {
         c.placed[k] =
-            f_.cursorPixels[s][static_cast<std::size_t>(CursorX(static_cast<int>(k)))] >= 0;
-        c.frequency[k] = f_.cursorFrequencies[s][k];
+            fields_.cursorPixels[s][static_cast<std::size_t>(CursorX(static_cast<int>(k)))] >= 0;
+        c.frequency[k] = fields_.cursorFrequencies[s][k];
     }
     return c;
 }

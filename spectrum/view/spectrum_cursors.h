@@ -4,21 +4,23 @@
 // their texts in the status panes. Only the cursors of the selected channel are shown, moved
 // or measured.
 
+#include "display/instrument/arrow_key.h"
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_fields.h"
 
+#include <cstddef>
 #include <string>
 
+namespace display {
+struct ViewServices;
+}
+
 namespace spectrum {
-
-struct SpectrumViewServices;
-
-enum class CursorKey { Left, Up, Right, Down };
 
 class SpectrumCursors {
 public:
     SpectrumCursors(SpectrumFields& fields, const SpectrumComputation& computation,
-                    const SpectrumViewServices& services);
+                    const display::ViewServices& services);
 
     // 0 or 1; any other value of the program-wide selection counts as channel 2.
     int SelectedChannel() const;
@@ -28,7 +30,7 @@ public:
     void PlaceSpectrumCursor(int k, int x, int y);
     // Both cursors of the selected channel again at their pixels: their values follow the
     // vertical scale (and the axis) now in force.
-    void ReplaceCursors();
+    void RemeasureCursors();
     // The frequency and level texts of cursor k in status panes 2k and 2k + 1.
     void ShowSpectrumCursorStatus(int k);
     std::string FrequencyStatusText(int k) const;
@@ -39,15 +41,18 @@ public:
     float LevelOfRow(int y) const;
 
     // Moves the active cursor one unit; false when the key does not move it.
-    bool MoveActiveCursor(CursorKey key);
+    bool MoveActiveCursor(display::ArrowKey key);
 
     // The X parts of the selected channel, for the band and distortion readouts.
     XCursors SelectedXCursors() const;
 
 private:
-    SpectrumFields& f_;
+    // The cursors of `channel` with the plot's limits.
+    display::CursorPair Pair(std::size_t channel) const;
+
+    SpectrumFields& fields_;
     const SpectrumComputation& computation_;
-    const SpectrumViewServices& services_;
+    const display::ViewServices& services_;
 };
 
 } // namespace spectrum

@@ -16,20 +16,7 @@ constexpr Pen kBlackPen{PenStyle::Solid, kSpectrumBlack, 0};
 constexpr Pen kDottedPen{PenStyle::Dot, kSpectrumBlack, 0};
 constexpr std::size_t kMaxPoints = SpectrumComputation::kMaxDisplayWidth + 1;
 
-// Selects a pen for one operation and puts back the one it found.
-class PenScope {
-public:
-    PenScope(Surface& surface, const Pen& pen) : surface_(surface), old_(surface.CurrentPen()) {
-        surface_.SetPen(pen);
-    }
-    ~PenScope() { surface_.SetPen(old_); }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    Surface& surface_;
-    Pen old_;
-};
+using framework::PenScope;
 
 int ChannelOf(int16_t selected) {
     return selected == 0 ? 0 : 1;
@@ -38,7 +25,7 @@ int ChannelOf(int16_t selected) {
 
 SpectrumDrawing::SpectrumDrawing(SpectrumFields& fields, SpectrumComputation& computation,
                                  const int16_t& selectedChannel)
-    : f_(fields), computation_(computation), selectedChannel_(selectedChannel),
+    : fields_(fields), computation_(computation), selectedChannel_(selectedChannel),
       scratch_(kMaxPoints) {
     for (auto& points : drawn_) {
         points.resize(kMaxPoints);
@@ -46,7 +33,7 @@ SpectrumDrawing::SpectrumDrawing(SpectrumFields& fields, SpectrumComputation& co
 }
 
 void SpectrumDrawing::DrawFrameLines(Surface& surface) {
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
     const Point corners[] = {{r.left, r.top},
                              {r.right, r.top},
                              {r.right, r.bottom},
@@ -64,7 +51,7 @@ void SpectrumDrawing::DrawFrame(Surface& surface) {
 
 void SpectrumDrawing::DrawGrid(Surface& surface) {
     const PenScope pen(surface, kDottedPen);
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
     for (int i = 1; i < 6; ++i) { // six bands of 100 units on a 600-unit plot
         const int y = r.top + i * (r.bottom - r.top) / 6;
         surface.DrawLine({r.left, y}, {r.right, y});
@@ -96,7 +83,7 @@ std::size_t SpectrumDrawing::BuildTracePoints(int t, Point* out) const {
     if (t == SpectrumComputation::kPhaseTrace) {
         n = std::min(n, static_cast<std::size_t>(std::max<int>(computation_.pointCount(), 0)));
     }
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
     std::size_t drawn = 0;
     for (std::size_t j = 0; j < n; ++j) {
         const int x = computation_.pointColumn(static_cast<int>(j));
@@ -117,7 +104,7 @@ void SpectrumDrawing::DrawSpectrumTrace(Surface& surface, int t) {
     if (n == 0) {
         return;
     }
-    const PenScope pen(surface, {PenStyle::Solid, f_.traceColours[tt], 0});
+    const PenScope pen(surface, {PenStyle::Solid, fields_.traceColours[tt], 0});
     surface.Polyline(points, n);
     if (onScreen_) {
         drawnCount_[tt] = n;
@@ -126,7 +113,7 @@ void SpectrumDrawing::DrawSpectrumTrace(Surface& surface, int t) {
 
 void SpectrumDrawing::DrawVisibleTraces(Surface& surface) {
     for (int t = 0; t < SpectrumComputation::kTraceCount; ++t) {
-        if (f_.traceVisible[static_cast<std::size_t>(t)] == 0) {
+        if (fields_.traceVisible[static_cast<std::size_t>(t)] == 0) {
             DrawSpectrumTrace(surface, t);
         }
     }
@@ -142,39 +129,26 @@ void SpectrumDrawing::EraseTraces(Surface& surface) {
             drawnCount_[t] = 0;
         }
     }
-    f_.lastChannel = static_cast<int16_t>(ChannelOf(selectedChannel_));
+    fields_.lastChannel = static_cast<int16_t>(ChannelOf(selectedChannel_));
 }
 
 void SpectrumDrawing::EraseSpectrumCursors(Surface& surface) {
-    const PenScope pen(surface, kBackgroundPen);
-    const framework::Rect& r = f_.plotRect;
-    for (std::size_t i = 0; i < f_.lastCursorLines.size(); ++i) {
-        int16_t& line = f_.lastCursorLines[i];
-        if (line == -1) {
-            continue;
-        }
-        if (i < 2) {
-            surface.DrawLine({r.left + line, r.top}, {r.left + line, r.bottom});
-        } else {
-            surface.DrawLine({r.left, r.top + line}, {r.right, r.top + line});
-        }
-        line = -1;
-    }
+    display::EraseCursorLines(surface, kBackgroundPen, fields_.plotRect, fields_.lastCursorLines);
 }
 
 void SpectrumDrawing::DrawSpectrumCursors(Surface& surface) {
     const auto s = static_cast<std::size_t>(ChannelOf(selectedChannel_));
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
     const bool logAxis = computation_.settings().logAxis != 0;
     const float low = computation_.axisLow();
     const float high = computation_.axisHigh();
     const PenScope keep(surface, surface.CurrentPen());
-    auto& pixels = f_.cursorPixels[s];
+    auto& pixels = fields_.cursorPixels[s];
     for (int k = 0; k < 2; ++k) {
         const auto kk = static_cast<std::size_t>(k);
-        surface.SetPen({k == 0 ? PenStyle::Solid : PenStyle::Dash, f_.traceColours[s], 0});
+        surface.SetPen({k == 0 ? PenStyle::Solid : PenStyle::Dash, fields_.traceColours[s], 0});
         int& x = pixels[static_cast<std::size_t>(CursorX(k))];
-        const float f = f_.cursorFrequencies[s][kk];
+        const float f = fields_.cursorFrequencies[s][kk];
         if (x >= 0 && low <= f && f <= high) {
             if (!logAxis && high > low) {
                 // The column follows the frequency when the axis changed with the sweep rate.
@@ -185,12 +159,12 @@ void SpectrumDrawing::DrawSpectrumCursors(Surface& surface) {
                     0.5;
                 x = static_cast<int>(std::clamp(column, 0.0, 32767.0));
             }
-            f_.lastCursorLines[kk] = static_cast<int16_t>(std::min(x, 32767));
+            fields_.lastCursorLines[kk] = static_cast<int16_t>(std::min(x, 32767));
             surface.DrawLine({r.left + x, r.top}, {r.left + x, r.bottom});
         }
         const int y = pixels[static_cast<std::size_t>(CursorY(k))];
         if (y >= 0) {
-            f_.lastCursorLines[2 + kk] = static_cast<int16_t>(std::min(y, 32767));
+            fields_.lastCursorLines[2 + kk] = static_cast<int16_t>(std::min(y, 32767));
             surface.DrawLine({r.left, r.top + y}, {r.right, r.top + y});
         }
     }
@@ -209,7 +183,7 @@ void SpectrumDrawing::RedrawSpectrumArea(Surface& surface) {
 
 void SpectrumDrawing::ForgetScreen() {
     drawnCount_.fill(0);
-    f_.lastCursorLines.fill(-1);
+    fields_.lastCursorLines.fill(-1);
 }
 
 std::size_t SpectrumDrawing::PointsOnScreen(int t) const {

@@ -43,7 +43,7 @@ private:
     void DrawFrameLines(framework::Surface& surface);
     void EraseTraces(framework::Surface& surface);
 
-    SpectrumFields& f_;
+    SpectrumFields& fields_;
     SpectrumComputation& computation_;
     const int16_t& selectedChannel_;
     bool onScreen_ = true;

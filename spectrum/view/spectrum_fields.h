@@ -3,7 +3,8 @@
 // rectangle, the trace colours and which traces are shown, the cursors of each channel, and
 // what is on screen now so that it can be erased by drawing it again in the background.
 
-#include "framework/qt/surface.h"
+#include "display/instrument/cursor_pair.h"
+#include "framework/surface.h"
 
 #include <array>
 #include <cstdint>
@@ -27,13 +28,8 @@ inline constexpr int kDeadBandLeft = 20;
 inline constexpr int kDeadBandRight = 30;
 inline constexpr int kDeadBandVertical = 20;
 
-// Index of the X1, Y1, X2, Y2 parts in `cursorPixels`.
-inline constexpr int CursorX(int cursor) {
-    return 2 * cursor;
-}
-inline constexpr int CursorY(int cursor) {
-    return 2 * cursor + 1;
-}
+using display::CursorX;
+using display::CursorY;
 
 struct SpectrumFields {
     SpectrumFields();
@@ -43,13 +39,13 @@ struct SpectrumFields {
         {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 127}}};
     std::array<int16_t, kSpectrumTraceSlots> traceVisible{0, 0, -1, -1}; // 0 drawn, -1 hidden
     // Per channel X1, Y1, X2, Y2 relative to the plot; -1 = not set.
-    std::array<std::array<int, 4>, kChannelSlots> cursorPixels{};
+    std::array<display::CursorPixels, kChannelSlots> cursorPixels{};
     std::array<std::array<float, 2>, kChannelSlots> cursorFrequencies{}; // Hz
     std::array<std::array<float, 2>, kChannelSlots> cursorLevels{};      // dB or mW
     int16_t activeCursor = 0;                                            // moved by the arrow keys
     int16_t focusLost = 0;
     // Columns of the X1 and X2 lines and rows of the Y1 and Y2 lines on screen; -1 = none.
-    std::array<int16_t, 4> lastCursorLines{-1, -1, -1, -1};
+    display::CursorLines lastCursorLines{-1, -1, -1, -1};
     framework::Rect plotRect{kPlotLeft, kPlotTop, kPlotLeft + 512, kPlotTop + 600};
     framework::Point scrollOffset{0, 0}; // minus the scroll position
     int hideTraces = 0;                  // paint draws no traces until the next data update

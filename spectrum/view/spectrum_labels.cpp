@@ -1,11 +1,11 @@
 #include "spectrum/view/spectrum_labels.h"
 
 #include "core/quivex_doc.h"
+#include "display/instrument/view_services.h"
 #include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
 #include "display/readout/text_field.h"
-#include "spectrum/view/spectrum_view_services.h"
 #include "spectrum_analyzer.h"
 
 #include <charconv>
@@ -74,8 +74,8 @@ void SelectLabelText(Surface& surface) {
 
 SpectrumLabels::SpectrumLabels(const SpectrumFields& fields, SpectrumComputation& computation,
                                const core::CQuivexDoc& document,
-                               const SpectrumViewServices& services)
-    : f_(fields), computation_(computation), document_(document), services_(services) {}
+                               const display::ViewServices& services)
+    : fields_(fields), computation_(computation), document_(document), services_(services) {}
 
 std::string SpectrumLabels::FrequencyLabelText(float hz) {
     const double f = hz;
@@ -133,7 +133,7 @@ void SpectrumLabels::DrawSpectrumLabels(Surface& surface) {
     SelectLabelText(surface);
     const int lh = surface.Metrics().height + 2;
     computation_.updateAxisLimits(document_.sweep);
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
 
     // Each end names its own frequency: the linear axis runs from D.C. to nyquist, the
     // logarithmic one from axisLow to axisHigh.
@@ -163,7 +163,7 @@ void SpectrumLabels::DrawSidePanel(Surface& surface) {
     surface.SetTextAlign(HAlign::Right, VAlign::Top);
     SelectLabelText(surface);
     const int lh = surface.Metrics().height + 2;
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
     const int x = r.left - 5;
     // Each text's field reaches from the left edge of the picture to the plot.
     const auto draw = [&](int n, std::string_view text) {
@@ -190,11 +190,11 @@ void SpectrumLabels::DrawSidePanel(Surface& surface) {
 }
 
 void SpectrumLabels::DrawCursorBlock(Surface& surface, int lh) {
-    const framework::Rect& r = f_.plotRect;
+    const framework::Rect& r = fields_.plotRect;
     const auto s = static_cast<std::size_t>(services_.state.selectedChannel == 0 ? 0 : 1);
-    const auto& px = f_.cursorPixels[s];
-    const auto& freq = f_.cursorFrequencies[s];
-    const auto& level = f_.cursorLevels[s];
+    const auto& px = fields_.cursorPixels[s];
+    const auto& freq = fields_.cursorFrequencies[s];
+    const auto& level = fields_.cursorLevels[s];
     const bool x1 = px[CursorX(0)] != -1;
     const bool y1 = px[CursorY(0)] != -1;
     const bool x2 = px[CursorX(1)] != -1;

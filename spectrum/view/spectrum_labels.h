@@ -14,14 +14,16 @@ namespace core {
 class CQuivexDoc;
 }
 
-namespace spectrum {
+namespace display {
+struct ViewServices;
+}
 
-struct SpectrumViewServices;
+namespace spectrum {
 
 class SpectrumLabels {
 public:
     SpectrumLabels(const SpectrumFields& fields, SpectrumComputation& computation,
-                   const core::CQuivexDoc& document, const SpectrumViewServices& services);
+                   const core::CQuivexDoc& document, const display::ViewServices& services);
 
     // All texts of the window; the axis limits are brought up to date first.
     void DrawSpectrumLabels(framework::Surface& surface);
@@ -40,10 +42,10 @@ public:
 private:
     void DrawCursorBlock(framework::Surface& surface, int lineHeight);
 
-    const SpectrumFields& f_;
+    const SpectrumFields& fields_;
     SpectrumComputation& computation_;
     const core::CQuivexDoc& document_;
-    const SpectrumViewServices& services_;
+    const display::ViewServices& services_;
 };
 
 } // namespace spectrum

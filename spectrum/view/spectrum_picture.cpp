@@ -3,15 +3,15 @@
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "core/run_state.h"
+#include "display/instrument/view_services.h"
 #include "display/readout/readout_panel.h"
-#include "spectrum/view/spectrum_view_services.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace spectrum {
 
-SpectrumPicture::SpectrumPicture(core::CQuivexDoc& document, const SpectrumViewServices& services)
+SpectrumPicture::SpectrumPicture(core::CQuivexDoc& document, const display::ViewServices& services)
     : cursors(fields, computation, services),
       drawing(fields, computation, services.state.selectedChannel),
       labels(fields, computation, document, services), document_(document), services_(services) {
@@ -48,7 +48,7 @@ void SpectrumPicture::PrepareSurface(framework::Point scrollPosition) {
     fields.scrollOffset = {-scrollPosition.x, -scrollPosition.y};
 }
 
-int SpectrumPicture::BeginUpdate(int hint) {
+core::UpdateHint SpectrumPicture::BeginUpdate(core::UpdateHint hint) {
     if (computation.forceFullRedraw() != 0) {
         computation.clearForceFullRedraw();
         // A hint 0 repaints the grid and the labels for the new scale anyway; turning it into
@@ -79,13 +79,13 @@ bool SpectrumPicture::Compute(bool newFrame) {
         return false;
     }
     // The cursors' levels follow the new scale.
-    cursors.ReplaceCursors();
+    cursors.RemeasureCursors();
     cursors.ShowSpectrumCursorStatus(0);
     cursors.ShowSpectrumCursorStatus(1);
     return true;
 }
 
-void SpectrumPicture::Update(framework::Surface& surface, int hint) {
+void SpectrumPicture::Update(framework::Surface& surface, core::UpdateHint hint) {
     core::ProgramState& state = services_.state;
     switch (hint) {
     case core::kHintErase:

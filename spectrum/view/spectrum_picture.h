@@ -4,7 +4,8 @@
 // and on a printed page. The view draws it on its window image; tests draw it on a recording
 // surface.
 
-#include "framework/qt/print_service.h"
+#include "core/run_state.h"
+#include "framework/print_service.h"
 #include "spectrum/compute/spectrum_computation.h"
 #include "spectrum/view/spectrum_cursors.h"
 #include "spectrum/view/spectrum_drawing.h"
@@ -18,13 +19,15 @@ namespace core {
 class CQuivexDoc;
 }
 
-namespace spectrum {
+namespace display {
+struct ViewServices;
+}
 
-struct SpectrumViewServices;
+namespace spectrum {
 
 class SpectrumPicture {
 public:
-    SpectrumPicture(core::CQuivexDoc& document, const SpectrumViewServices& services);
+    SpectrumPicture(core::CQuivexDoc& document, const display::ViewServices& services);
     SpectrumPicture(const SpectrumPicture&) = delete;
     SpectrumPicture& operator=(const SpectrumPicture&) = delete;
 
@@ -49,10 +52,10 @@ public:
     // repaints everything anyway and takes it along), and which traces are shown. Hint 0 then
     // hides the traces until the next data update; the caller repaints the whole window with
     // background erase. Returns the hint to handle.
-    int BeginUpdate(int hint);
+    core::UpdateHint BeginUpdate(core::UpdateHint hint);
     // Hints 1 (a new sweep starts), 2 (sweep complete), 3 (new samples) and 4 (full redraw),
     // as returned by BeginUpdate, drawn on the window's surface.
-    void Update(framework::Surface& surface, int hint);
+    void Update(framework::Surface& surface, core::UpdateHint hint);
     // The whole picture; the background has been erased.
     void Paint(framework::Surface& surface);
     // The window image was cleared.
@@ -77,7 +80,7 @@ private:
     bool Compute(bool newFrame);
 
     core::CQuivexDoc& document_;
-    const SpectrumViewServices& services_;
+    const display::ViewServices& services_;
     int frameChannel_ = -1; // channel of the frame the analyzer holds; -1 none
 };
 

@@ -1,7 +1,7 @@
 #include "spectrum/view/spectrum_text.h"
 
 #include "display/readout/fixed_text.h"
-#include "framework/qt/services.h"
+#include "framework/services.h"
 #include "spectrum_analyzer.h"
 
 #include <algorithm>

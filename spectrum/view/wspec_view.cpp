@@ -5,59 +5,40 @@
 #include "core/run_state.h"
 #include "core/setting_operations.h"
 #include "spectrum/view/spectrum_commands.h"
+#include "spectrum/view/spectrum_export.h"
 #include "spectrum/view/spectrum_setup.h"
 #include "spectrum/view/spectrum_setup_dlg.h"
 #include "spectrum/view/spectrum_text.h"
 #include "spectrum_analyzer.h"
 
 #include <algorithm>
+#include <array>
 
 namespace spectrum {
 
-CWspecView::CWspecView(core::CQuivexDoc& document, const SpectrumViewServices& services,
-                       QWidget* parent)
-    : ScrollingView(document, parent), document_(document), services_(services),
-      picture_(document_, services_) {
+CWspecView::CWspecView(core::CQuivexDoc& document, const display::ViewServices& services,
+                       SpectrumSetupRunner runSetupDialog, QWidget* parent)
+    : InstrumentView(document, services, parent), runSetupDialog_(std::move(runSetupDialog)),
+      picture_(document, Services()) {
     SetBackground(kSpectrumBackground);
     SetTotalSize(picture_.TotalSize());
-}
-
-CWspecView::~CWspecView() {
-    core::ProgramState& state = services_.state;
-    if (state.activeDocument == &document_ && !OtherViewOfDocumentHasFocus()) {
-        state.activeDocument = nullptr;
-    }
-}
-
-bool CWspecView::OtherViewOfDocumentHasFocus() const {
-    for (framework::View* view : document_.Views()) {
-        const auto* widget = dynamic_cast<const QWidget*>(view);
-        if (widget != nullptr && widget != this && widget->hasFocus()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void CWspecView::OnInitialUpdate() {
     picture_.ViewSetup(SpectrumSettings{});
     SetTotalSize(picture_.TotalSize());
-    OnUpdate(document_, core::kHintErase);
+    OnUpdate(Document(), core::kHintErase);
 }
 
-void CWspecView::OnUpdate(framework::Document&, int hint) {
+void CWspecView::OnUpdate(framework::Document&, int documentHint) {
     picture_.PrepareSurface(ScrollPosition());
-    hint = picture_.BeginUpdate(hint);
+    const core::UpdateHint hint = picture_.BeginUpdate(static_cast<core::UpdateHint>(documentHint));
     if (hint == core::kHintErase) {
         InvalidateErase();
         return;
     }
     const auto surface = WindowSurface();
     picture_.Update(*surface, hint);
-}
-
-void CWspecView::UpdateSelf(int hint) {
-    OnUpdate(document_, hint);
 }
 
 void CWspecView::OnDraw(framework::Surface& surface) {
@@ -68,8 +49,8 @@ void CWspecView::OnDraw(framework::Surface& surface) {
 }
 
 void CWspecView::OnChannelSelected() {
-    picture_.cursors.ShowSpectrumCursorStatus(0);
-    picture_.cursors.ShowSpectrumCursorStatus(1);
+    ShowCursorStatus(0);
+    ShowCursorStatus(1);
     // The first redraw erases the trace of the channel switched away from.
     UpdateSelf(core::kHintRedraw);
     UpdateSelf(core::kHintRedraw);
@@ -93,51 +74,105 @@ void CWspecView::RestartAveraging(int mode) {
 }
 
 bool CWspecView::HandleCommand(int commandId) {
-    switch (commandId) {
-    case cmd::kCopyText:
-        OnCopyText();
-        return true;
-    case cmd::kSpectrumSetup:
+    if (commandId == cmd::kSpectrumSetup) {
         OnSpectrumSetup();
         return true;
-    case cmd::kPrint:
-        OnPrint();
+    }
+    return InstrumentView::HandleCommand(commandId);
+}
+
+bool CWspecView::MoveActiveCursor(display::ArrowKey key) {
+    return picture_.cursors.MoveActiveCursor(key);
+}
+
+bool CWspecView::HandleViewKey(char16_t key) {
+    switch (key) {
+    case u'B':
+    case u'b':
+        RestartAveraging(1);
         return true;
-    case cmd::kPrintPreview:
-        OnPrintPreview();
+    case u'F':
+    case u'f':
+        RestartAveraging(0);
+        return true;
+    case u'P':
+    case u'p':
+        RestartAveraging(-1);
         return true;
     default:
         return false;
     }
 }
 
-void CWspecView::OnCopyText() {
-    if (services_.clipboard == nullptr || services_.messages == nullptr) {
-        return;
-    }
-    CopySpectrumText(picture_.computation.analyzer(), picture_.computation.nyquist(),
-                     *services_.clipboard, *services_.messages);
+framework::Point CWspecView::PlotOrigin() const {
+    return {picture_.fields.plotRect.left, picture_.fields.plotRect.top};
+}
+
+void CWspecView::PlaceCursor(int k, framework::Point scrollOffset, framework::Point pixel) {
+    SpectrumFields& f = picture_.fields;
+    f.activeCursor = static_cast<int16_t>(k);
+    f.scrollOffset = scrollOffset;
+    picture_.cursors.PlaceSpectrumCursor(k, pixel.x, pixel.y);
+    picture_.cursors.ShowSpectrumCursorStatus(k);
+}
+
+void CWspecView::ShowCursorStatus(int k) {
+    picture_.cursors.ShowSpectrumCursorStatus(k);
+}
+
+bool CWspecView::TakeFocusLost() {
+    const bool lost = picture_.fields.focusLost != 0;
+    picture_.fields.focusLost = 0;
+    return lost;
+}
+
+void CWspecView::MarkFocusLost() {
+    picture_.fields.focusLost = 1;
+}
+
+void CWspecView::CopyViewText(framework::ClipboardText& clipboard,
+                              framework::MessageBox& messages) {
+    CopySpectrumText(picture_.computation.analyzer(), picture_.computation.nyquist(), clipboard,
+                     messages);
+}
+
+void CWspecView::PrintViewPage(framework::PrintPage& page) {
+    picture_.PrintPage(page);
+}
+
+std::span<const display::DataFormat> CWspecView::ExportDataFormats() const {
+    static constexpr std::array<display::DataFormat, 1> formats{display::DataFormat::Csv};
+    return formats;
+}
+
+framework::ExportResult CWspecView::ExportData(display::DataFormat, const std::string& path) const {
+    return ExportSpectrumCsv(*this, path);
+}
+
+framework::ExportResult CWspecView::ExportPicture(framework::ImageFormat format,
+                                                  const std::string& path) const {
+    return ExportSpectrumImage(*this, format, path);
 }
 
 void CWspecView::OnSpectrumSetup() {
     SpectrumSetupValues values =
         PresetSetupValues(picture_.computation.settings(), picture_.computation.analyzer());
     const int openedChoice = values.averageChoice;
-    const bool ok = services_.runSetupDialog ? services_.runSetupDialog(values)
-                                             : RunSpectrumSetupDialog(values, this);
+    const bool ok =
+        runSetupDialog_ ? runSetupDialog_(values) : RunSpectrumSetupDialog(values, this);
     if (!ok) {
         return;
     }
     const SetupResult result = SettingsAfterSetup(picture_.computation.settings(), values);
-    core::ProgramState& state = services_.state;
+    core::ProgramState& state = Services().state;
     state.eraseRequested = 1;
     if (result.changed) {
         // Each sweep of the live document must hold a frame of the new size.
         if (state.liveDocument != nullptr && state.activeDocument == state.liveDocument &&
-            services_.operations != nullptr) {
+            Services().operations != nullptr) {
             const int entry =
                 std::clamp(result.settings.fftLog2 - kMinSizeLog2, 0, kSizeChoices - 1);
-            services_.operations->SetRecordLength(
+            Services().operations->SetRecordLength(
                 state.liveDocument->sweep, kRecordLengthForSize[static_cast<std::size_t>(entry)]);
         }
         picture_.ViewSetup(result.settings);
@@ -150,7 +185,7 @@ void CWspecView::OnSpectrumSetup() {
     }
     // The erase request repaints only the live document's views: any other document's view
     // repaints itself with the new settings.
-    if (&document_ != state.liveDocument) {
+    if (&Document() != state.liveDocument) {
         UpdateSelf(core::kHintErase);
         UpdateSelf(core::kHintRedraw);
     }

@@ -3,14 +3,14 @@
 // of the selected channel (and optionally its phase) on a linear or logarithmic frequency
 // axis, the scale, averaging, band and distortion readouts, the readout panel, and two
 // measuring cursors per channel with their block at the right. A completed sweep redraws only
-// the trace and the panels on the window image; a repaint rebuilds everything. It takes the
-// arrow keys (cursor), blank (Run/Stop), S (single sweep), B, F and P (average, instantaneous,
-// peak hold), places cursors with the mouse, and handles Copy Text, Spectrum Setup, Print and
-// Print Preview.
+// the trace and the panels on the window image; a repaint rebuilds everything. Besides the keys
+// of every instrument view it takes B, F and P (average, instantaneous, peak hold), and it
+// handles Spectrum Setup; File > Export writes its spectrum as CSV.
 
-#include "framework/qt/scrolling_view.h"
+#include "display/instrument/instrument_view.h"
 #include "spectrum/view/spectrum_picture.h"
-#include "spectrum/view/spectrum_view_services.h"
+
+#include <functional>
 
 namespace core {
 class CQuivexDoc;
@@ -19,52 +19,60 @@ struct ProgramState;
 
 namespace spectrum {
 
-class CWspecView : public framework::ScrollingView {
+struct SpectrumSetupValues;
+
+// Runs the Spectrum Setup dialog on `values`, which the view has preset. Returns true after
+// OK, with the values as the dialog left them; false after Cancel.
+using SpectrumSetupRunner = std::function<bool(SpectrumSetupValues& values)>;
+
+class CWspecView : public display::InstrumentView {
     Q_OBJECT
 
 public:
-    CWspecView(core::CQuivexDoc& document, const SpectrumViewServices& services,
-               QWidget* parent = nullptr);
-    // The window is closing: its document stops being the active one unless another of its
-    // views has the focus.
-    ~CWspecView() override;
+    // An empty `runSetupDialog`: the view runs CSpectrumSetupDlg itself, modal over its window.
+    CWspecView(core::CQuivexDoc& document, const display::ViewServices& services,
+               SpectrumSetupRunner runSetupDialog = {}, QWidget* parent = nullptr);
 
     // View setup with the settings of a new spectrum window, then a repaint (hint 0).
     void OnInitialUpdate() override;
     void OnUpdate(framework::Document& document, int hint) override;
     bool HandleCommand(int commandId) override;
 
-    // The user selected the other channel on the control bar while this view is active; the
-    // program-wide selection has changed already. Shows that channel's cursor texts, erases
-    // the old channel's trace and draws the new one's, and repaints the window.
-    void OnChannelSelected();
+    // Shows that channel's cursor texts, erases the old channel's trace and draws the new
+    // one's, and repaints the window.
+    void OnChannelSelected() override;
 
     // The B, F and P keys and a new sweep rate: this window's averaging mode (1 average, 0
     // instantaneous, -1 peak hold) from a fresh count, and a redraw that shows it.
     void RestartAveraging(int mode);
 
-    core::CQuivexDoc& Document() const { return document_; }
+    std::span<const display::DataFormat> ExportDataFormats() const override;
+    framework::ExportResult ExportData(display::DataFormat format,
+                                       const std::string& path) const override;
+    framework::ExportResult ExportPicture(framework::ImageFormat format,
+                                          const std::string& path) const override;
+
     SpectrumPicture& Picture() { return picture_; }
     const SpectrumFields& Fields() const { return picture_.fields; }
     const SpectrumComputation& Computation() const { return picture_.computation; }
 
 protected:
     void OnDraw(framework::Surface& surface) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    bool MoveActiveCursor(display::ArrowKey key) override;
+    bool HandleViewKey(char16_t key) override;
+    framework::Point PlotOrigin() const override;
+    void PlaceCursor(int k, framework::Point scrollOffset, framework::Point pixel) override;
+    void ShowCursorStatus(int k) override;
+    bool TakeFocusLost() override;
+    void MarkFocusLost() override;
+    void CopyViewText(framework::ClipboardText& clipboard,
+                      framework::MessageBox& messages) override;
+    void PrintViewPage(framework::PrintPage& page) override;
 
 private:
-    void UpdateSelf(int hint);
-    void OnCopyText();
     void OnSpectrumSetup();
-    void OnPrint();
-    void OnPrintPreview();
-    bool OtherViewOfDocumentHasFocus() const;
 
-    core::CQuivexDoc& document_;
-    SpectrumViewServices services_;
+    SpectrumSetupRunner runSetupDialog_;
     SpectrumPicture picture_;
 };
 

@@ -10,7 +10,7 @@
 #include "display/scope/quivex_view.h"
 #include "framework/qt/dialog_bar.h"
 #include "framework/qt/document_window.h"
-#include "framework/qt/service_doubles.h"
+#include "framework/service_doubles.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "core/quivex_doc.h"
 #include "framework/qt/dialog_bar.h"
 #include "framework/qt/document_window.h"
-#include "framework/qt/service_doubles.h"
 #include "framework/qt/status_panes.h"
+#include "framework/service_doubles.h"
 #include "support/scripted_driver.h"
 
 #include <QAbstractButton>

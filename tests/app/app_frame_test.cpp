@@ -5,10 +5,10 @@
 #include "app/command_ids.h"
 #include "app/dialogs/sweep_view_dlg.h"
 #include "app_fixture.h"
-#include "display/scope/quivex_view.h"
-#include "framework/dialogs/drop_down_list.h"
 #include "core/log_sink.h"
 #include "core/run_state.h"
+#include "display/scope/quivex_view.h"
+#include "framework/dialogs/drop_down_list.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -186,7 +186,10 @@ private slots:
         apptest::AppRig rig;
         QVERIFY(rig.Start());
         QVERIFY(rig.channelBar().Button(143)->isChecked());
+        // The active window's view shows the newly selected channel's cursor texts.
+        rig.frame().SetPaneText(display::CursorPane::Cursor1Position, "stale");
         rig.channelBar().Button(144)->click();
+        QCOMPARE(rig.pane(2).text(), QStringLiteral("X - Cursor 1"));
         QCOMPARE(rig.state().selectedChannel, int16_t{1});
         QCOMPARE(rig.frame().selectedChannel, int16_t{1});
         QVERIFY(!rig.channelBar().Button(143)->isChecked());
@@ -251,14 +254,14 @@ private slots:
         rig.frame().show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.frame()));
         apptest::PaintRecorder painted(rig.pane(3));
-        rig.frame().SetPaneText(1, "dT 1.000 mS");
+        rig.frame().SetPaneText(display::CursorPane::Cursor1Value, "dT 1.000 mS");
         QCOMPARE(painted.painted, Calls{"dT 1.000 mS"});
         QCOMPARE(rig.frame().paneTexts[1], std::string("dT 1.000 mS"));
-        // A text longer than the pane's buffer is cut, and a selector outside 0..3 is ignored.
-        rig.frame().SetPaneText(3, std::string(40, 'x'));
+        // A text longer than the pane's buffer is cut, and a value outside the panes is ignored.
+        rig.frame().SetPaneText(display::CursorPane::Cursor2Value, std::string(40, 'x'));
         QCOMPARE(rig.pane(5).text().size(), qsizetype{23});
-        rig.frame().SetPaneText(4, "nowhere");
-        rig.frame().SetPaneText(-1, "nowhere");
+        rig.frame().SetPaneText(static_cast<display::CursorPane>(4), "nowhere");
+        rig.frame().SetPaneText(static_cast<display::CursorPane>(-1), "nowhere");
         QCOMPARE(rig.pane(0).text(), QStringLiteral("Ready"));
     }
 
@@ -472,7 +475,8 @@ private slots:
         QFETCH(int, expansion);
         apptest::AppRig rig;
         QVERIFY(rig.Start());
-        auto* view = dynamic_cast<display::CQuivexView*>(rig.frame().ActiveDocumentWindow()->view());
+        auto* view =
+            dynamic_cast<display::CQuivexView*>(rig.frame().ActiveDocumentWindow()->view());
         QVERIFY(view != nullptr);
         int shownEntry = -1;
         QTimer::singleShot(0, [&] {
@@ -523,8 +527,8 @@ private slots:
             rig.frame().OnAcquisitionTimer(); // arm, read, read, complete: the folder is missing
         }
         const QString said = rig.pane(0).text();
-        QVERIFY2(said.startsWith(QString::fromStdString("Log: cannot write " + folder +
-                                                        "/log00000.000: ")),
+        QVERIFY2(said.startsWith(
+                     QString::fromStdString("Log: cannot write " + folder + "/log00000.000: ")),
                  qPrintable(said));
         QCOMPARE(rig.pane(1).text(), QStringLiteral("Hold     "));
         for (int i = 0; i < 4; ++i) {

@@ -2,7 +2,7 @@
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "display/readout/readout_panel.h"
-#include "framework/qt/recording_surface.h"
+#include "framework/recording_surface.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "display/readout/sweep_text.h"
-#include "framework/qt/service_doubles.h"
+#include "framework/service_doubles.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -9,6 +9,7 @@
 #include "framework/qt/painter_surface.h"
 #include "framework/qt/qt_print_service.h"
 #include "scope_rig.h"
+#include "support/golden_image.h"
 #include "support/image_difference.h"
 
 #include <QDir>
@@ -73,48 +74,8 @@ void Sweep(ScopeRig& rig) {
 }
 
 void CompareWithImage(const QImage& actual, const QString& name) {
-    const QString expectedPath = QStringLiteral(QUIVEX_SCOPE_IMAGES "/") + name + ".png";
-    if (qEnvironmentVariableIsSet("QUIVEX_REGENERATE_IMAGES")) {
-        QVERIFY2(actual.save(expectedPath, "PNG"), qPrintable("cannot write " + expectedPath));
-        qInfo("wrote %s", qPrintable(expectedPath));
-        return;
-    }
-    const QImage expected = QImage(expectedPath).convertToFormat(QImage::Format_RGB32);
-    QString difference;
-    if (expected.isNull()) {
-        difference = "no image " + expectedPath + " (QUIVEX_REGENERATE_IMAGES=1 writes it)";
-    } else if (expected.size() != actual.size()) {
-        difference = QStringLiteral("size %1x%2, expected %3x%4")
-                         .arg(actual.width())
-                         .arg(actual.height())
-                         .arg(expected.width())
-                         .arg(expected.height());
-    } else {
-        int count = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x) {
-                if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) {
-                    if (count++ == 0) {
-                        first = {x, y};
-                    }
-                }
-            }
-        }
-        if (count == 0) {
-            return;
-        }
-        difference = QStringLiteral("%1 pixels differ, the first at (%2, %3): #%4, expected #%5")
-                         .arg(count)
-                         .arg(first.x())
-                         .arg(first.y())
-                         .arg(actual.pixel(first) & 0xFFFFFF, 6, 16, QChar('0'))
-                         .arg(expected.pixel(first) & 0xFFFFFF, 6, 16, QChar('0'));
-    }
-    QDir().mkpath(QStringLiteral(QUIVEX_SCOPE_ACTUAL));
-    const QString actualPath = QStringLiteral(QUIVEX_SCOPE_ACTUAL "/") + name + ".png";
-    actual.save(actualPath, "PNG");
-    QFAIL(qPrintable(name + ": " + difference + "; the picture drawn is " + actualPath));
+    testsupport::CompareWithGoldenImage(actual, name, QStringLiteral(QUIVEX_SCOPE_IMAGES),
+                                        QStringLiteral(QUIVEX_SCOPE_ACTUAL));
 }
 
 bool Dark(const QImage& image, int x, int y) {
@@ -267,7 +228,7 @@ private slots:
                 image = Render(rig);
             }
             framework::PainterSurface surface(image);
-            rig.picture().Update(surface, hint);
+            rig.picture().Update(surface, static_cast<core::UpdateHint>(hint));
             return image;
         };
         const QImage drawnOver = draw(true);
@@ -300,7 +261,7 @@ private slots:
         FillMeasurements(rig.core.state.liveMeasurements[0], 99.0f); // never shown here
         rig.core.log.on = true;
         rig.core.log.fileName = "log00007.012";
-        display::CQuivexView view(*replay, rig.services);
+        display::CQuivexView view(*replay, rig.services, rig.runSweepViewDialog);
         view.Picture().cursors.SetCursorFromPixel(0, 200, 100);
         framework::RecordingSurface s;
         view.Picture().Update(s, core::kHintRedraw);

@@ -192,7 +192,7 @@ private slots:
         ShowView(rig);
         Click(rig, Qt::LeftButton, 100, 50);
         rig.core.state.selectedChannel = 1;
-        rig.view->RefreshCursorReadouts();
+        rig.view->OnChannelSelected(); // what the frame tells the focused view
         QCOMPARE(rig.panes[0], std::string("X - Cursor 1"));
         QCOMPARE(rig.panes[1], std::string("Y - Cursor 1"));
         QCOMPARE(rig.panes[2], std::string("X - Cursor 2"));
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(rig.view->Fields().cursorPixels[0][0], 100);
         QCOMPARE(rig.panes[1], std::string("   1.500 V"));
         rig.core.state.selectedChannel = 0;
-        rig.view->RefreshCursorReadouts();
+        rig.view->OnChannelSelected(); // what the frame tells the focused view
         QCOMPARE(rig.panes[0], std::string(" 200.000 mS"));
         QCOMPARE(rig.panes[1], std::string("  17.500 V"));
     }
@@ -290,9 +290,11 @@ private slots:
 
         QWidget window; // owns the views; goes before the documents
         auto* layout = new QHBoxLayout(&window);
-        auto* liveView = new display::CQuivexView(rig.live, rig.services);
-        auto* logView = new display::CQuivexView(*logDocument, rig.services);
-        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services);
+        auto* liveView = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
+        auto* logView =
+            new display::CQuivexView(*logDocument, rig.services, rig.runSweepViewDialog);
+        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services,
+                                                   rig.runSweepViewDialog);
         std::unique_ptr<core::CQuivexDoc> otherDocument(&otherView->Document());
         for (display::CQuivexView* v : {liveView, logView, otherView}) {
             layout->addWidget(v);
@@ -342,8 +344,8 @@ private slots:
         ScopeRig rig;
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
-        auto* first = new display::CQuivexView(rig.live, rig.services);
-        auto* second = new display::CQuivexView(rig.live, rig.services);
+        auto* first = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
+        auto* second = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
         layout->addWidget(first);
         layout->addWidget(second);
         window.show();

@@ -52,7 +52,8 @@ struct Replay {
             document->sampleBuffers[1][i] = static_cast<int16_t>(40 - static_cast<int>(i % 80));
         }
         document->samplesRead = {500, 500};
-        view = std::make_unique<display::CQuivexView>(*document, rig.services);
+        view =
+            std::make_unique<display::CQuivexView>(*document, rig.services, rig.runSweepViewDialog);
         view->resize(720, 520);
         view->show();
         view->OnInitialUpdate();

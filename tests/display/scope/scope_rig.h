@@ -1,12 +1,11 @@
 #pragma once
-// A scope view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle), recording doubles of the view's
-// services, and helpers that read what the view drew on a recording surface.
+// A scope view over a fresh instrument for one test: the view rig both views' tests share
+// (support/view_rig.h), the scripted Sweep View dialog, and helpers that read what the view
+// drew on a recording surface.
 
 #include "display/scope/quivex_view.h"
-#include "framework/qt/recording_surface.h"
-#include "framework/qt/service_doubles.h"
-#include "support/rig.h"
+#include "framework/recording_surface.h"
+#include "support/view_rig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,40 +39,18 @@ inline int Row(int sample, int position) {
     return std::clamp(240 - position - (sample + 128) * 120 / 128, 0, 240);
 }
 
-struct ScopeRig {
-    coretest::Rig core;
-    core::CQuivexDoc& live = *core.live;
-
-    std::map<int, std::string> panes; // last text of each status pane selector
-    int paneWrites = 0;
-    framework::RecordingClipboard clipboard;
-    framework::ScriptedMessageBox messages;
-    framework::ScriptedPrintService printing;
+struct ScopeRig : testsupport::ViewRig {
     std::deque<std::optional<int>> dialogAnswers; // Sweep View: OK with a value, or Cancel
     std::vector<std::pair<std::optional<int>, int>> dialogCalls;
-
-    display::ScopeViewServices services{
-        .state = core.state,
-        .cycle = core.cycle,
-        .log = &core.log,
-        .setPaneText =
-            [this](int selector, std::string_view text) {
-                panes[selector] = std::string(text);
-                ++paneWrites;
-            },
-        .clipboard = &clipboard,
-        .messages = &messages,
-        .printing = &printing,
-        .runSweepViewDialog =
-            [this](std::optional<int> entry, int expansion) {
-                dialogCalls.emplace_back(entry, expansion);
-                std::optional<int> answer;
-                if (!dialogAnswers.empty()) {
-                    answer = dialogAnswers.front();
-                    dialogAnswers.pop_front();
-                }
-                return answer;
-            },
+    display::SweepViewDialogRunner runSweepViewDialog = [this](std::optional<int> entry,
+                                                               int expansion) {
+        dialogCalls.emplace_back(entry, expansion);
+        std::optional<int> answer;
+        if (!dialogAnswers.empty()) {
+            answer = dialogAnswers.front();
+            dialogAnswers.pop_front();
+        }
+        return answer;
     };
 
     std::unique_ptr<display::CQuivexView> view;
@@ -81,13 +58,13 @@ struct ScopeRig {
     ScopeRig() {
         live.timeText = "12:34:56";
         live.dateText = "07/08/24";
-        view = std::make_unique<display::CQuivexView>(live, services);
+        view = std::make_unique<display::CQuivexView>(live, services, runSweepViewDialog);
     }
 
     // A new view with the services as they are now.
     void Rebuild() {
         view.reset();
-        view = std::make_unique<display::CQuivexView>(live, services);
+        view = std::make_unique<display::CQuivexView>(live, services, runSweepViewDialog);
     }
 
     display::ScopePicture& picture() { return view->Picture(); }
@@ -106,7 +83,7 @@ struct ScopeRig {
     }
 
     // One update drawn on a fresh recording surface.
-    RecordingSurface Update(int hint) {
+    RecordingSurface Update(core::UpdateHint hint) {
         RecordingSurface s;
         picture().PrepareSurface({0, 0});
         picture().Update(s, hint);
@@ -151,23 +128,8 @@ inline std::vector<Point> PointsOf(const std::vector<DrawnPrimitive>& segments) 
     return out;
 }
 
-// Lines with exactly this pen, from and to.
-inline int CountLines(const RecordingSurface& s, const Pen& pen, Point from, Point to) {
-    int n = 0;
-    for (const DrawnPrimitive& p : s.OfKind(DrawnPrimitive::Kind::Line)) {
-        n += p.pen == pen && p.from == from && p.to == to ? 1 : 0;
-    }
-    return n;
-}
+using testsupport::CountLines;
 
-inline const DrawnPrimitive* TextAt(const RecordingSurface& s, Point at) {
-    const DrawnPrimitive* found = nullptr;
-    for (const DrawnPrimitive& p : s.drawn) {
-        if (p.kind == DrawnPrimitive::Kind::Text && p.from == at) {
-            found = &p;
-        }
-    }
-    return found;
-}
+using testsupport::TextAt;
 
 } // namespace scopetest

@@ -9,9 +9,9 @@
 #include "framework/qt/qt_control_bars.h"
 #include "framework/qt/qt_print_service.h"
 #include "framework/qt/recent_files.h"
-#include "framework/qt/recording_surface.h"
 #include "framework/qt/scrolling_view.h"
 #include "framework/qt/status_panes.h"
+#include "framework/recording_surface.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #include "spectrum/view/spectrum_commands.h"
 #include "spectrum/view/spectrum_export.h"
 #include "spectrum_rig.h"
+#include "support/golden_image.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -63,46 +64,8 @@ QImage Render(SpectrumRig& rig) {
 }
 
 void CompareWithImage(const QImage& actual, const QString& name) {
-    const QString expectedPath = QStringLiteral(QUIVEX_SPECTRUM_IMAGES "/") + name + ".png";
-    if (qEnvironmentVariableIsSet("QUIVEX_REGENERATE_IMAGES")) {
-        QVERIFY2(actual.save(expectedPath, "PNG"), qPrintable("cannot write " + expectedPath));
-        qInfo("wrote %s", qPrintable(expectedPath));
-        return;
-    }
-    const QImage expected = QImage(expectedPath).convertToFormat(QImage::Format_RGB32);
-    QString difference;
-    if (expected.isNull()) {
-        difference = "no image " + expectedPath + " (QUIVEX_REGENERATE_IMAGES=1 writes it)";
-    } else if (expected.size() != actual.size()) {
-        difference = QStringLiteral("size %1x%2, expected %3x%4")
-                         .arg(actual.width())
-                         .arg(actual.height())
-                         .arg(expected.width())
-                         .arg(expected.height());
-    } else {
-        int count = 0;
-        QPoint first(-1, -1);
-        for (int y = 0; y < actual.height(); ++y) {
-            for (int x = 0; x < actual.width(); ++x) {
-                if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF)) {
-                    if (count++ == 0) {
-                        first = {x, y};
-                    }
-                }
-            }
-        }
-        if (count == 0) {
-            return;
-        }
-        difference = QStringLiteral("%1 pixels differ, the first at (%2, %3)")
-                         .arg(count)
-                         .arg(first.x())
-                         .arg(first.y());
-    }
-    QDir().mkpath(QStringLiteral(QUIVEX_SPECTRUM_ACTUAL));
-    const QString actualPath = QStringLiteral(QUIVEX_SPECTRUM_ACTUAL "/") + name + ".png";
-    actual.save(actualPath, "PNG");
-    QFAIL(qPrintable(name + ": " + difference + "; the picture drawn is " + actualPath));
+    testsupport::CompareWithGoldenImage(actual, name, QStringLiteral(QUIVEX_SPECTRUM_IMAGES),
+                                        QStringLiteral(QUIVEX_SPECTRUM_ACTUAL));
 }
 
 bool Dark(const QImage& image, int x, int y) {
@@ -237,7 +200,8 @@ private slots:
         QVERIFY(printer.setPageLayout(QPageLayout(QPageSize(QSizeF(8, 10.5), QPageSize::Inch),
                                                   QPageLayout::Portrait, QMarginsF(0, 0, 0, 0))));
         rig.services.printing = &printing;
-        rig.view = std::make_unique<spectrum::CWspecView>(rig.live, rig.services);
+        rig.view =
+            std::make_unique<spectrum::CWspecView>(rig.live, rig.services, rig.runSetupDialog);
         rig.view->OnInitialUpdate();
         FillSignal(rig);
         rig.Sweep();

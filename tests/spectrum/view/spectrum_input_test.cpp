@@ -201,8 +201,8 @@ private slots:
         state.activeDocument = nullptr;
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
-        auto* liveView = new spectrum::CWspecView(rig.live, rig.services);
-        auto* logView = new spectrum::CWspecView(*logDocument, rig.services);
+        auto* liveView = new spectrum::CWspecView(rig.live, rig.services, rig.runSetupDialog);
+        auto* logView = new spectrum::CWspecView(*logDocument, rig.services, rig.runSetupDialog);
         for (spectrum::CWspecView* v : {liveView, logView}) {
             v->OnInitialUpdate();
             layout->addWidget(v);
@@ -438,7 +438,7 @@ private slots:
                 std::lround(90 * std::sin(2 * std::numbers::pi * 8.0 * i / 1024)));
         }
         rig.core.state.activeDocument = replay.get();
-        spectrum::CWspecView view(*replay, rig.services);
+        spectrum::CWspecView view(*replay, rig.services, rig.runSetupDialog);
         view.resize(760, 900);
         view.OnInitialUpdate();
         view.OnUpdate(*replay, core::kHintRedraw); // its spectrum at 256 points: bin 2

@@ -217,7 +217,8 @@ private slots:
         SpectrumRig rig;
         framework::QtClipboardText clipboard;
         rig.services.clipboard = &clipboard;
-        rig.view = std::make_unique<spectrum::CWspecView>(rig.live, rig.services);
+        rig.view =
+            std::make_unique<spectrum::CWspecView>(rig.live, rig.services, rig.runSetupDialog);
         rig.view->OnInitialUpdate();
         std::fill_n(rig.analyzer().power.get(), 128, 0.0f);
         rig.analyzer().power[1] = 0.25f;
@@ -232,7 +233,8 @@ private slots:
         framework::RecordingClipboard refusing;
         refusing.opens = false;
         rig.services.clipboard = &refusing;
-        rig.view = std::make_unique<spectrum::CWspecView>(rig.live, rig.services);
+        rig.view =
+            std::make_unique<spectrum::CWspecView>(rig.live, rig.services, rig.runSetupDialog);
         QVERIFY(rig.view->HandleCommand(spectrum::cmd::kCopyText));
         QCOMPARE(rig.messages.shown, std::vector<std::string>{"Cannot open the Clipboard"});
         QCOMPARE(QGuiApplication::clipboard()->text(), text); // kept what it had

@@ -1,15 +1,14 @@
 #pragma once
-// A spectrum view over a fresh instrument for one test: the core test rig (program state,
-// scripted driver, live document, acquisition cycle, setting operations), recording doubles of the view's services, and helpers that fill the sample
-// buffers and read what the view drew on a recording surface.
+// A spectrum view over a fresh instrument for one test: the view rig both views' tests share
+// (support/view_rig.h), the scripted setup dialog, and helpers that fill the sample buffers and
+// read what the view drew on a recording surface.
 
 #include "core/run_state.h"
-#include "framework/qt/recording_surface.h"
-#include "framework/qt/service_doubles.h"
+#include "framework/recording_surface.h"
 #include "spectrum/view/spectrum_setup.h"
 #include "spectrum/view/wspec_view.h"
 #include "spectrum_analyzer.h"
-#include "support/rig.h"
+#include "support/view_rig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,41 +42,17 @@ inline constexpr double kVoltsPerCount = 30000.0 / 500.0 / 256.0;
 
 using SetupScript = std::function<bool(spectrum::SpectrumSetupValues&)>;
 
-struct SpectrumRig {
-    coretest::Rig core;
-    core::CQuivexDoc& live = *core.live;
-
-    std::map<int, std::string> panes; // last text of each status pane selector
-    int paneWrites = 0;
-    framework::RecordingClipboard clipboard;
-    framework::ScriptedMessageBox messages;
-    framework::ScriptedPrintService printing;
+struct SpectrumRig : testsupport::ViewRig {
     std::deque<SetupScript> setupScripts;                  // Cancel once empty
     std::vector<spectrum::SpectrumSetupValues> setupCalls; // the values each dialog opened with
-
-    spectrum::SpectrumViewServices services{
-        .state = core.state,
-        .cycle = core.cycle,
-        .log = &core.log,
-        .operations = &core.ops,
-        .setPaneText =
-            [this](int selector, std::string_view text) {
-                panes[selector] = std::string(text);
-                ++paneWrites;
-            },
-        .clipboard = &clipboard,
-        .messages = &messages,
-        .printing = &printing,
-        .runSetupDialog =
-            [this](spectrum::SpectrumSetupValues& values) {
-                setupCalls.push_back(values);
-                if (setupScripts.empty()) {
-                    return false;
-                }
-                const SetupScript script = setupScripts.front();
-                setupScripts.pop_front();
-                return script(values);
-            },
+    spectrum::SpectrumSetupRunner runSetupDialog = [this](spectrum::SpectrumSetupValues& values) {
+        setupCalls.push_back(values);
+        if (setupScripts.empty()) {
+            return false;
+        }
+        const SetupScript script = setupScripts.front();
+        setupScripts.pop_front();
+        return script(values);
     };
 
     std::unique_ptr<spectrum::CWspecView> view;
@@ -86,7 +61,7 @@ struct SpectrumRig {
         live.sweep.sampleIntervalNs = 20000; // nyquist 25 kHz
         live.timeText = "12:34:56";
         live.dateText = "07/08/24";
-        view = std::make_unique<spectrum::CWspecView>(live, services);
+        view = std::make_unique<spectrum::CWspecView>(live, services, runSetupDialog);
         view->OnInitialUpdate();
     }
 
@@ -124,10 +99,10 @@ struct SpectrumRig {
 
     // One update drawn on a fresh recording surface, as the view handles it; a hint 0 paints
     // the whole picture on the cleared surface.
-    RecordingSurface Update(int hint) {
+    RecordingSurface Update(core::UpdateHint hint) {
         RecordingSurface s;
         picture().PrepareSurface({0, 0});
-        const int handled = picture().BeginUpdate(hint);
+        const core::UpdateHint handled = picture().BeginUpdate(hint);
         if (handled == core::kHintErase) {
             picture().ScreenCleared();
             picture().Paint(s);
@@ -192,24 +167,9 @@ inline std::vector<Point> ExpectedTrace(const spectrum::SpectrumComputation& c, 
     return out;
 }
 
-inline int CountLines(const RecordingSurface& s, const Pen& pen, Point from, Point to) {
-    int n = 0;
-    for (const DrawnPrimitive& p : s.OfKind(DrawnPrimitive::Kind::Line)) {
-        n += p.pen == pen && p.from == from && p.to == to ? 1 : 0;
-    }
-    return n;
-}
+using testsupport::CountLines;
 
-// The last text drawn at exactly this point.
-inline const DrawnPrimitive* TextAt(const RecordingSurface& s, Point at) {
-    const DrawnPrimitive* found = nullptr;
-    for (const DrawnPrimitive& p : s.drawn) {
-        if (p.kind == DrawnPrimitive::Kind::Text && p.from == at) {
-            found = &p;
-        }
-    }
-    return found;
-}
+using testsupport::TextAt;
 
 inline bool HasText(const RecordingSurface& s, const std::string& text) {
     const auto texts = s.Texts();

@@ -52,7 +52,7 @@ private slots:
     // shows the mean of the sweeps, not of every sweep taken twice.
     void twoWindowsOnOneDocumentEachTakeASweepOnce() {
         SpectrumRig rig;
-        spectrum::CWspecView second(rig.live, rig.services);
+        spectrum::CWspecView second(rig.live, rig.services, rig.runSetupDialog);
         second.OnInitialUpdate();
         rig.live.UpdateAllViews(core::kHintSweepComplete); // each window holds a frame
         rig.view->RestartAveraging(1);
@@ -66,7 +66,7 @@ private slots:
         }
         // Bin 10 of the mean of three frames of amplitudes 40, 80 and 120 counts equals the
         // mean of their single-frame powers, which grow as the square of the amplitude.
-        spectrum::CWspecView single(rig.live, rig.services);
+        spectrum::CWspecView single(rig.live, rig.services, rig.runSetupDialog);
         single.OnInitialUpdate();
         rig.FillSine(0, 256, 10, 40.0);
         single.OnUpdate(rig.live, core::kHintSweepComplete);
@@ -87,7 +87,7 @@ private slots:
         const std::vector<int16_t> own(rig.computation().traceRows(0).begin(),
                                        rig.computation().traceRows(0).end());
         const auto log = LogDocument(rig, 120);
-        spectrum::CWspecView logView(*log, rig.services);
+        spectrum::CWspecView logView(*log, rig.services, rig.runSetupDialog);
         logView.OnInitialUpdate();
         logView.RestartAveraging(-1);
         logView.OnUpdate(*log, core::kHintRedraw);
@@ -107,7 +107,7 @@ private slots:
     // its count and its label.
     void keysActOnTheFocusedWindow() {
         SpectrumRig rig;
-        spectrum::CWspecView second(rig.live, rig.services);
+        spectrum::CWspecView second(rig.live, rig.services, rig.runSetupDialog);
         second.OnInitialUpdate();
         rig.FillSine(0, 256, 10, 100);
         second.RestartAveraging(1);
@@ -132,7 +132,7 @@ private slots:
     void copyTextIsTheWindowsOwnSpectrum() {
         SpectrumRig rig;
         const auto log = LogDocument(rig, 120);
-        spectrum::CWspecView logView(*log, rig.services);
+        spectrum::CWspecView logView(*log, rig.services, rig.runSetupDialog);
         logView.OnInitialUpdate();
         logView.OnUpdate(*log, core::kHintRedraw);
         rig.FillSine(0, 256, 10, 100);
@@ -167,10 +167,10 @@ private slots:
         core::SettingOperations ops{rig.core.state, rig.core.api, &rig.core.bars, [&rig] {
                                         spectrum::RestartLiveSpectrumAveraging(rig.core.state);
                                     }};
-        spectrum::CWspecView second(rig.live, rig.services);
+        spectrum::CWspecView second(rig.live, rig.services, rig.runSetupDialog);
         second.OnInitialUpdate();
         const auto log = LogDocument(rig, 120);
-        spectrum::CWspecView logView(*log, rig.services);
+        spectrum::CWspecView logView(*log, rig.services, rig.runSetupDialog);
         logView.OnInitialUpdate();
         rig.view->RestartAveraging(1);
         second.RestartAveraging(-1);

@@ -3,9 +3,9 @@
 // and answer from a script.
 
 #include "framework/file_prompt.h"
-#include "framework/qt/print_service.h"
-#include "framework/qt/recording_surface.h"
-#include "framework/qt/services.h"
+#include "framework/print_service.h"
+#include "framework/recording_surface.h"
+#include "framework/services.h"
 
 #include <deque>
 #include <functional>

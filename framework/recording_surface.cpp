@@ -1,4 +1,4 @@
-#include "framework/qt/recording_surface.h"
+#include "framework/recording_surface.h"
 
 namespace framework {
 

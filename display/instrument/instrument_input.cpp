@@ -1,8 +1,8 @@
-// The scope view's keys, mouse buttons and focus.
+// The keys, mouse buttons and focus of both instrument views.
 
 #include "core/acquisition_cycle.h"
 #include "core/run_state.h"
-#include "display/scope/quivex_view.h"
+#include "display/instrument/instrument_view.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -28,9 +28,9 @@ std::optional<ArrowKey> ArrowOf(int key) {
 }
 } // namespace
 
-void CQuivexView::keyPressEvent(QKeyEvent* event) {
+void InstrumentView::keyPressEvent(QKeyEvent* event) {
     if (const std::optional<ArrowKey> arrow = ArrowOf(event->key())) {
-        if (picture_.cursors.MoveActiveCursor(*arrow)) {
+        if (MoveActiveCursor(*arrow)) {
             UpdateSelf(core::kHintRedraw);
         }
         event->accept();
@@ -41,61 +41,53 @@ void CQuivexView::keyPressEvent(QKeyEvent* event) {
         Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QString text = event->text();
     if ((event->modifiers() & commandKeys) == 0 && text.size() == 1) {
-        switch (text.at(0).unicode()) {
-        case u' ':
+        const char16_t key = text.at(0).unicode();
+        bool taken = true;
+        if (key == u' ') {
             services_.cycle.RunStop();
-            event->accept();
-            return;
-        case u'S':
-        case u's':
+        } else if (key == u'S' || key == u's') {
             services_.cycle.SingleSweep();
+        } else {
+            taken = HandleViewKey(key);
+        }
+        if (taken) {
             event->accept();
             return;
-        case u'Y':
-        case u'y':
-            ToggleXYMode();
-            event->accept();
-            return;
-        default:
-            break;
         }
     }
     ScrollingView::keyPressEvent(event);
 }
 
-void CQuivexView::mousePressEvent(QMouseEvent* event) {
+void InstrumentView::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     if (button != Qt::LeftButton && button != Qt::RightButton) {
         ScrollingView::mousePressEvent(event);
         return;
     }
     const int k = button == Qt::LeftButton ? 0 : 1;
-    ScopeFields& f = picture_.fields;
-    f.activeCursor = static_cast<int16_t>(k);
-    // Client point to graticule coordinates in the scrolled picture.
+    // Client point to plot coordinates in the scrolled picture.
     const QPoint client = CanvasWidget().mapFrom(this, event->position().toPoint());
-    f.scrollOffset = {-ScrollPosition().x, -ScrollPosition().y};
-    const int px = client.x() - (GraticuleRect.left + f.scrollOffset.x);
-    const int py = client.y() - (GraticuleRect.top + f.scrollOffset.y);
-    picture_.cursors.SetCursorFromPixel(k, px, py);
-    picture_.cursors.ShowCursorStatus(k);
+    const framework::Point scrollOffset{-ScrollPosition().x, -ScrollPosition().y};
+    const framework::Point origin = PlotOrigin();
+    PlaceCursor(
+        k, scrollOffset,
+        {client.x() - (origin.x + scrollOffset.x), client.y() - (origin.y + scrollOffset.y)});
     UpdateSelf(core::kHintRedraw);
-    if (f.focusLost != 0) {
-        f.focusLost = 0;
+    if (TakeFocusLost()) {
         setFocus(Qt::MouseFocusReason);
     }
     event->accept();
 }
 
-void CQuivexView::focusInEvent(QFocusEvent* event) {
+void InstrumentView::focusInEvent(QFocusEvent* event) {
     // The frame's slot makes this document the active one and brings the bars into line.
     ScrollingView::focusInEvent(event);
     RefreshCursorReadouts();
 }
 
-void CQuivexView::focusOutEvent(QFocusEvent* event) {
+void InstrumentView::focusOutEvent(QFocusEvent* event) {
     ScrollingView::focusOutEvent(event);
-    picture_.fields.focusLost = 1;
+    MarkFocusLost();
 }
 
 } // namespace display

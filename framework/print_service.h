@@ -4,7 +4,7 @@
 // needs. The Qt implementation is qt_print_service.h; the scriptable double is in
 // service_doubles.h.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 namespace framework {
 

@@ -3,7 +3,7 @@
 // colours and logical coordinates in force. Text metrics are fixed (every character is one
 // cell of the font), so layouts are predictable.
 
-#include "framework/qt/surface.h"
+#include "framework/surface.h"
 
 #include <string>
 #include <vector>

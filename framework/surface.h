@@ -117,6 +117,21 @@ public:
     }
 };
 
+// Selects a pen for one operation and puts back the one it found.
+class PenScope {
+public:
+    PenScope(Surface& surface, const Pen& pen) : surface_(surface), old_(surface.CurrentPen()) {
+        surface_.SetPen(pen);
+    }
+    ~PenScope() { surface_.SetPen(old_); }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+
+private:
+    Surface& surface_;
+    Pen old_;
+};
+
 // The box a text of `extent` occupies when drawn at `at` with the given alignment.
 Rect AlignedTextBox(Point at, Size extent, int ascent, HAlign horizontal, VAlign vertical);
 
