@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -57,6 +58,11 @@ public:
 
     QPainter& painter() { return painter_; }
 
+    // For a window shown larger than 100 %: a line of width 0 becomes one page unit wide and
+    // covers the same units as a rectangle filled over it, so that redrawing it in the
+    // background colour erases it; texts keep within the box their opaque background fills.
+    void DrawScaled();
+
     // Keeps, from now on, the device rectangle that the drawing touches (strokes with a
     // margin for the pen), so that a window repaints only that part.
     void TrackDrawnArea() { tracking_ = true; }
@@ -76,6 +82,8 @@ private:
     Mapping mapping_;
     Point position_;
     std::vector<QPoint> polyline_; // reused by Polyline
+    std::vector<QPointF> scaledPolyline_;
+    bool scaled_ = false;
     bool tracking_ = false;
     QRect drawn_;
 };
