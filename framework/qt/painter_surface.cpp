@@ -88,7 +88,7 @@ void PainterSurface::SetPen(const Pen& pen) {
     pen_ = pen;
     QPen qpen(ToQColor(pen.color));
     qpen.setStyle(ToQtStyle(pen.style));
-    if (scaled_) {
+    if (wholeUnits_) {
         qpen.setWidth(std::max(1, pen.width));
         qpen.setCosmetic(false);
     } else {
@@ -98,8 +98,9 @@ void PainterSurface::SetPen(const Pen& pen) {
     painter_.setPen(qpen);
 }
 
-void PainterSurface::DrawScaled() {
+void PainterSurface::DrawScaled(bool wholeUnits) {
     scaled_ = true;
+    wholeUnits_ = wholeUnits;
     SetPen(pen_);
 }
 
@@ -240,7 +241,7 @@ void PainterSurface::LineTo(Point to) {
     TouchStroke(std::min(position_.x, to.x), std::min(position_.y, to.y),
                 std::max(position_.x, to.x), std::max(position_.y, to.y));
     if (pen_.style != PenStyle::None) {
-        if (scaled_) {
+        if (wholeUnits_) {
             painter_.drawLine(UnitCentre(position_), UnitCentre(to));
         } else {
             painter_.drawLine(position_.x, position_.y, to.x, to.y);
@@ -257,7 +258,7 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
     // A stroked QRect covers one unit more than its size; keep right and bottom exclusive.
     painter_.save();
     painter_.setBrush(Qt::NoBrush);
-    if (scaled_) {
+    if (wholeUnits_) {
         painter_.drawRect(QRectF(UnitCentre({rect.left, rect.top}),
                                  QSizeF(rect.Width() - 1, rect.Height() - 1)));
     } else {
@@ -283,12 +284,14 @@ void PainterSurface::Polyline(const Point* points, std::size_t count) {
                 points, points + count, [](Point a, Point b) { return a.y < b.y; });
             TouchStroke(minX->x, minY->y, maxX->x, maxY->y);
         }
-        if (scaled_) {
-            scaledPolyline_.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                scaledPolyline_[i] = UnitCentre(points[i]);
+        if (wholeUnits_) {
+            // Segment by segment, with their square caps: a trace drawn in parts, one update
+            // after another, covers the pixels it covers drawn whole, as it does at 100 %.
+            scaledPolyline_.resize(count - 1);
+            for (std::size_t i = 1; i < count; ++i) {
+                scaledPolyline_[i - 1] = QLineF(UnitCentre(points[i - 1]), UnitCentre(points[i]));
             }
-            painter_.drawPolyline(scaledPolyline_.data(), static_cast<int>(count));
+            painter_.drawLines(scaledPolyline_.data(), static_cast<int>(count - 1));
         } else {
             polyline_.resize(count);
             for (std::size_t i = 0; i < count; ++i) {

@@ -53,7 +53,7 @@ public:
         : PainterSurface(image), canvas_(canvas), whole_(whole), ratio_(ratio) {
         painter().setWorldTransform(transform);
         if (transform.type() > QTransform::TxTranslate) {
-            DrawScaled();
+            DrawScaled(transform.m11() >= 1.0 && transform.m22() >= 1.0);
         }
         if (!whole_) {
             TrackDrawnArea();
@@ -175,10 +175,11 @@ void ScrollingView::InvalidateErase() {
 }
 
 void ScrollingView::DeliverMouse(QMouseEvent& event) {
-    // The page point under the mouse, given to the view where it would be at 100 %.
+    // The page unit under the middle of the pixel under the mouse, given to the view where it
+    // would be at 100 %.
     const QPointF at = event.position();
-    const QPointF page((at.x() + horizontal_->value()) / scale_,
-                       (at.y() + vertical_->value()) / scale_);
+    const QPointF page((std::floor(at.x()) + 0.5 + horizontal_->value()) / scale_,
+                       (std::floor(at.y()) + 0.5 + vertical_->value()) / scale_);
     const Point scroll = ScrollPosition();
     const QPointF client(std::floor(page.x()) - scroll.x, std::floor(page.y()) - scroll.y);
     QMouseEvent mapped(event.type(), client + canvas_->pos(), event.scenePosition(),
