@@ -276,15 +276,19 @@ void BM_ToRows(benchmark::State& state) {
 
 // The drawing of a completed sweep without its computation: erase the trace on screen and
 // the cursors, frame, grid and cursors again, both panels, the trace.
+void RedrawOnce(ViewFixture& f) {
+    spectrum::SpectrumPicture& picture = f.view->Picture();
+    const auto surface = f.view->WindowSurface();
+    picture.drawing.RedrawSpectrumArea(*surface);
+    display::DrawReadoutPanel(f.doc, f.state, nullptr, *surface, picture.fields.plotRect);
+    picture.labels.DrawSidePanel(*surface);
+    picture.drawing.DrawVisibleTraces(*surface);
+}
+
 void BM_Redraw(benchmark::State& state) {
     ViewFixture& f = Linear();
-    spectrum::SpectrumPicture& picture = f.view->Picture();
     for (auto _ : state) {
-        const auto surface = f.view->WindowSurface();
-        picture.drawing.RedrawSpectrumArea(*surface);
-        display::DrawReadoutPanel(f.doc, f.state, nullptr, *surface, picture.fields.plotRect);
-        picture.labels.DrawSidePanel(*surface);
-        picture.drawing.DrawVisibleTraces(*surface);
+        RedrawOnce(f);
     }
 }
 
@@ -297,13 +301,8 @@ void BM_FullHdUpdate(benchmark::State& state, framework::Zoom zoom) {
 
 void BM_FullHdRedraw(benchmark::State& state, framework::Zoom zoom) {
     ViewFixture& f = LinearFullHd(zoom);
-    spectrum::SpectrumPicture& picture = f.view->Picture();
     for (auto _ : state) {
-        const auto surface = f.view->WindowSurface();
-        picture.drawing.RedrawSpectrumArea(*surface);
-        display::DrawReadoutPanel(f.doc, f.state, nullptr, *surface, picture.fields.plotRect);
-        picture.labels.DrawSidePanel(*surface);
-        picture.drawing.DrawVisibleTraces(*surface);
+        RedrawOnce(f);
     }
 }
 
