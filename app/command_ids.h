@@ -21,6 +21,11 @@ inline constexpr int kOpenConfig = 32777;
 inline constexpr int kSaveConfig = 32778;
 inline constexpr int kSaveConfigAs = 32779;
 inline constexpr int kExport = 32780; // File > Export...: the sweep or the picture to a file
+inline constexpr int kZoomMenu = 32781; // View > Zoom, the submenu of the choices below
+inline constexpr int kZoom100 = 32782;
+inline constexpr int kZoom150 = 32783;
+inline constexpr int kZoom200 = 32784;
+inline constexpr int kZoomFit = 32785;
 
 // Standard commands.
 inline constexpr int kFileNew = 57600;

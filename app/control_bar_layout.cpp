@@ -4,7 +4,10 @@
 #include "core/units.h"
 #include "framework/qt/dialog_bar.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 namespace app {
 
@@ -16,25 +19,34 @@ template <typename Table> QStringList Labels(const Table& table) {
     }
     return out;
 }
+
+// A push button as wide as its text and a little margin: the style's smallest push button
+// holds a word, so a bar of short texts such as "<-" would not fit a small screen.
+void AddCompactButton(framework::DialogBar& bar, int controlId, const QString& text) {
+    QAbstractButton* button = bar.AddButton(controlId, text);
+    const QFontMetrics fm = button->fontMetrics();
+    const int fitted = fm.horizontalAdvance(text) + fm.height();
+    button->setFixedWidth(std::min(button->sizeHint().width(), fitted));
+}
 } // namespace
 
 void BuildSweepControlBar(framework::DialogBar& bar) {
     using namespace cmd;
-    bar.AddButton(kSingleSweep, QStringLiteral("S Swp"));
-    bar.AddButton(kRunStop, QStringLiteral("Run/Stp"));
+    AddCompactButton(bar, kSingleSweep, QStringLiteral("S Swp"));
+    AddCompactButton(bar, kRunStop, QStringLiteral("Run/Stp"));
     bar.AddDropDownList(kRateList, Labels(core::kRateBarLabels));
     bar.AddDropDownList(kTriggerModeList,
                         {QStringLiteral("Off"), QStringLiteral("Rise"), QStringLiteral(" Fall")});
     bar.AddDropDownList(kTriggerSourceList,
                         {QStringLiteral("CH 1"), QStringLiteral("CH 2"), QStringLiteral("EXT")});
-    bar.AddButton(kErase, QStringLiteral("Erase"));
+    AddCompactButton(bar, kErase, QStringLiteral("Erase"));
     bar.AddLabel(QStringLiteral("Loc"));
     bar.AddReadOnlyEdit(kLocation, 4);
-    bar.AddButton(kLeftFast, QStringLiteral("<<-"));
-    bar.AddButton(kLeft, QStringLiteral("<-"));
-    bar.AddButton(kRight, QStringLiteral("->"));
-    bar.AddButton(kRightFast, QStringLiteral("->>"));
-    bar.AddButton(kLog, QStringLiteral("Log"));
+    AddCompactButton(bar, kLeftFast, QStringLiteral("<<-"));
+    AddCompactButton(bar, kLeft, QStringLiteral("<-"));
+    AddCompactButton(bar, kRight, QStringLiteral("->"));
+    AddCompactButton(bar, kRightFast, QStringLiteral("->>"));
+    AddCompactButton(bar, kLog, QStringLiteral("Log"));
 }
 
 void BuildChannelControlBar(framework::DialogBar& bar) {

@@ -23,13 +23,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <utility>
 
 namespace app {
 
@@ -130,6 +133,18 @@ bool CMainFrame::Create() {
     return true;
 }
 
+QSize CMainFrame::StartSize() const {
+    constexpr QSize kWholeScopeWindow(800, 740);
+    // The title bar and borders the window manager adds, and some of the desktop beside.
+    constexpr QSize kRoomOutside(40, 64);
+    const QScreen* shown = screen();
+    if (shown == nullptr) {
+        return kWholeScopeWindow;
+    }
+    return kWholeScopeWindow.boundedTo(shown->availableGeometry().size() - kRoomOutside)
+        .expandedTo(minimumSizeHint());
+}
+
 // ---- menus and accelerators ----
 
 QMenu* CMainFrame::BuildMenu(const MenuTable& entry, std::map<int, QAction*>& actions) {
@@ -138,6 +153,10 @@ QMenu* CMainFrame::BuildMenu(const MenuTable& entry, std::map<int, QAction*>& ac
     for (const MenuItem& item : entry.items) {
         if (item.id == 0) {
             menu->addSeparator();
+            continue;
+        }
+        if (item.id == cmd::kZoomMenu) {
+            AddZoomMenu(*menu, item.text, actions);
             continue;
         }
         // The text after a tab is shown as the key; the keys themselves are the accelerators.
@@ -162,6 +181,44 @@ QMenu* CMainFrame::BuildMenu(const MenuTable& entry, std::map<int, QAction*>& ac
         ShowIdleMessage();
     });
     return menu;
+}
+
+namespace {
+constexpr std::pair<int, framework::Zoom> kZoomCommands[] = {
+    {cmd::kZoom100, framework::Zoom::Percent100},
+    {cmd::kZoom150, framework::Zoom::Percent150},
+    {cmd::kZoom200, framework::Zoom::Percent200},
+    {cmd::kZoomFit, framework::Zoom::Fit}};
+} // namespace
+
+void CMainFrame::AddZoomMenu(QMenu& menu, const char* text, std::map<int, QAction*>& actions) {
+    QMenu* choices = menu.addMenu(QString::fromUtf8(text));
+    choices->menuAction()->setData(cmd::kZoomMenu);
+    actions[cmd::kZoomMenu] = choices->menuAction();
+    connect(choices->menuAction(), &QAction::hovered, this,
+            [this] { ShowPrompt(cmd::kZoomMenu); });
+    auto* group = new QActionGroup(choices);
+    for (const MenuItem& item : ZoomChoices()) {
+        QAction* action = choices->addAction(QString::fromUtf8(item.text));
+        const int id = item.id;
+        action->setData(id);
+        action->setCheckable(true);
+        group->addAction(action);
+        actions[id] = action;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        connect(action, &QAction::hovered, this, [this, id] { ShowPrompt(id); });
+    }
+    // The choice of the active window's kind of view is the one checked.
+    connect(choices, &QMenu::aboutToShow, this, [this, choices] {
+        const framework::Zoom zoom = ActiveKindZoom();
+        for (QAction* action : choices->actions()) {
+            for (const auto& [id, choice] : kZoomCommands) {
+                if (action->data().toInt() == id) {
+                    action->setChecked(choice == zoom);
+                }
+            }
+        }
+    });
 }
 
 void CMainFrame::BuildMenus() {
@@ -293,8 +350,15 @@ bool CMainFrame::HandleFrameCommand(int commandId) {
         OnSpectrumDisplay();
         return true;
     default:
-        return false;
+        break;
     }
+    for (const auto& [id, zoom] : kZoomCommands) {
+        if (id == commandId) {
+            SetActiveKindZoom(zoom);
+            return true;
+        }
+    }
+    return false;
 }
 
 void CMainFrame::OnSpectrumDisplay() {

@@ -9,6 +9,7 @@
 #include "display/instrument/view_services.h"
 #include "framework/qt/mdi_main_window.h"
 
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <array>
@@ -60,6 +61,9 @@ public:
     // Frame creation: help path, status bar, both control bars, menus, accelerators, timers.
     // False when a part cannot be made.
     bool Create();
+    // The main window's first size: room for a whole scope window, within the screen's free
+    // area with room left for the window's frame.
+    QSize StartSize() const;
 
     // Set by the application before the frame is used.
     std::function<bool(int)> applicationCommands; // commands neither view nor frame handles
@@ -109,6 +113,7 @@ private:
     bool HandleFrameCommand(int commandId);
     void BuildMenus();
     QMenu* BuildMenu(const MenuTable& entry, std::map<int, QAction*>& actions);
+    void AddZoomMenu(QMenu& menu, const char* text, std::map<int, QAction*>& actions);
     void RefreshRecentFiles(QMenu& menu);
     void BuildAccelerators();
     void ShowPrompt(int commandId);

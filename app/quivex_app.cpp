@@ -78,6 +78,7 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
     }
     frame_->spectrumTemplate = spectrumTemplate_.get();
     frame_->recentFiles = &recentFiles_;
+    frame_->KeepZoomsIn(settings);
     frame_->applicationCommands = [this](int id) { return OnCommand(id); };
     frame_->toggleLogging = [this] { logWriter_.ToggleLogging(); };
     frame_->log = &logWriter_;
@@ -85,7 +86,7 @@ bool CQuivexApp::InitInstance(std::string_view commandLine) {
     CreateServices();
 
     // 5. Show the main window.
-    frame_->resize(800, 740); // room for a whole scope window
+    frame_->resize(frame_->StartSize());
     frame_->show();
 
     // 6. File New: the first document becomes the live document.

@@ -42,7 +42,7 @@ const std::vector<MenuTable>& MenusWithDocuments() {
           {0, ""},
           {kExit, "E&xit"}}},
         {"&Edit", {{kCopyText, "&Copy Text"}}},
-        {"&View", {{kViewStatusBar, "&Status Bar"}}},
+        {"&View", {{kViewStatusBar, "&Status Bar"}, {0, ""}, {kZoomMenu, "&Zoom"}}},
         {"Se&tup",
          {{kSetupSweep, "Sweep"},
           {kSweepView, "Sweep View"},
@@ -61,6 +61,14 @@ const std::vector<MenuTable>& MenusWithDocuments() {
     return menus;
 }
 
+const std::vector<MenuItem>& ZoomChoices() {
+    static const std::vector<MenuItem> choices{{kZoom100, "&100 %"},
+                                               {kZoom150, "1&50 %"},
+                                               {kZoom200, "&200 %"},
+                                               {kZoomFit, "&Fit to Window"}};
+    return choices;
+}
+
 std::string_view CommandPrompt(int commandId) {
     static const std::map<int, std::string_view> prompts{
         // The program's own.
@@ -77,6 +85,11 @@ std::string_view CommandPrompt(int commandId) {
         {kExport, "Export the sweep or the picture of the active window to a file"},
         {kFileOpen, "Open an existing Configuration"},
         {kCopyText, "Copy the Data from the current Window to the Clipboard"},
+        {kZoomMenu, "Show the pictures of this kind of window larger or smaller"},
+        {kZoom100, "Show the picture at its own size"},
+        {kZoom150, "Show the picture one and a half times its size"},
+        {kZoom200, "Show the picture at twice its size"},
+        {kZoomFit, "Show the picture as large as the window allows"},
         // The framework's standard ones.
         {kFileNew, "Create a new document"},
         {kFileClose, "Close the active document"},

@@ -22,6 +22,9 @@ struct MenuTable {
 const std::vector<MenuTable>& MenusWithoutDocuments();
 const std::vector<MenuTable>& MenusWithDocuments();
 
+// The choices of the submenu that the item with id `cmd::kZoomMenu` opens.
+const std::vector<MenuItem>& ZoomChoices();
+
 // The status-line prompt of a command, or an empty view when it has none.
 std::string_view CommandPrompt(int commandId);
 // Shown in the prompt pane when no menu item is highlighted.

@@ -6,6 +6,8 @@
 //   Both are first checked to paint the same pixels over a whole window of updates.
 // - a full repaint with both traces, grid, markers, cursors and both panels, as a share of
 //   the 55 ms acquisition period. Aim: under 5 %.
+// - on a 1920 x 1080 window, a whole sweep of updates and a full repaint at Fit against the
+//   same at 100 %. Goal: Fit at most 1.5 x.
 
 #include "core/acquisition_cycle.h"
 #include "core/program_state.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,7 +43,7 @@ struct Fixture {
     std::unique_ptr<display::CQuivexView> view;
     int read = 0; // samples read in the running sweep
 
-    Fixture() {
+    explicit Fixture(QSize window = {720, 520}, framework::Zoom zoom = framework::Zoom::Percent100) {
         doc.OnNewDocument();
         for (std::size_t i = 0; i < doc.sampleBuffers[0].size(); ++i) {
             const double t = static_cast<double>(i);
@@ -50,7 +53,8 @@ struct Fixture {
         doc.timeText = "12:00:00";
         doc.dateText = "01/02/24";
         view = std::make_unique<display::CQuivexView>(doc, services);
-        view->resize(720, 520);
+        view->SetZoom(zoom);
+        view->resize(window);
         view->show();
         QApplication::processEvents();
         view->OnInitialUpdate();
@@ -76,6 +80,13 @@ struct Fixture {
 Fixture& Shared() {
     static Fixture* const fixture = new Fixture;
     return *fixture;
+}
+
+// A view on a full-HD window at `zoom`; never destroyed, as above.
+Fixture& LargeAt(framework::Zoom zoom) {
+    static Fixture* const atFit = new Fixture({1920, 1080}, framework::Zoom::Fit);
+    static Fixture* const at100 = new Fixture({1920, 1080}, framework::Zoom::Percent100);
+    return zoom == framework::Zoom::Fit ? *atFit : *at100;
 }
 
 // The segments the view draws over one window: update k joins offset 50k - 1 to 50k + 49.
@@ -149,7 +160,34 @@ void BM_FullRepaint(benchmark::State& state) {
     }
 }
 
+// A whole sweep of hint 3 updates, then a full repaint, on the large window.
+void BM_LargeSweep(benchmark::State& state, framework::Zoom zoom) {
+    Fixture& f = LargeAt(zoom);
+    if (f.view->width() != 1920 || f.view->height() != 1080) {
+        state.SkipWithError("the window is not 1920 x 1080");
+        return;
+    }
+    for (auto _ : state) {
+        for (int k = 0; k < kWindow / kStep; ++k) {
+            f.Hint3();
+        }
+    }
+}
+void BM_LargeRepaint(benchmark::State& state, framework::Zoom zoom) {
+    Fixture& f = LargeAt(zoom);
+    f.doc.samplesRead = {kWindow, kWindow};
+    f.view->OnUpdate(f.doc, core::kHintRedraw);
+    for (auto _ : state) {
+        f.view->InvalidateErase();
+    }
+}
+
 BENCHMARK(BM_ViewHint3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LargeSweep, 100, framework::Zoom::Percent100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LargeSweep, fit, framework::Zoom::Fit)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LargeRepaint, 100, framework::Zoom::Percent100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LargeRepaint, fit, framework::Zoom::Fit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePolyline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -205,6 +243,15 @@ int main(int argc, char** argv) {
     if (repaint > 0) {
         std::printf("Full repaint: %.0f us, %.2f %% of the 55 ms period (aim < 5 %%)\n", repaint,
                     100.0 * repaint / kPeriodUs);
+    }
+    for (const char* what : {"BM_LargeSweep", "BM_LargeRepaint"}) {
+        const double fit = reporter.At(std::string(what) + "/fit");
+        const double plain = reporter.At(std::string(what) + "/100");
+        if (fit > 0 && plain > 0) {
+            std::printf("%s on 1920 x 1080 at Fit (scale %.2f) against 100 %% (goal <= 1.5): "
+                        "%.2f x\n",
+                        what, LargeAt(framework::Zoom::Fit).view->Scale(), fit / plain);
+        }
     }
     benchmark::Shutdown();
     return 0;

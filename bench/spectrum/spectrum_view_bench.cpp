@@ -6,6 +6,9 @@
 // with a window of 1280 x 900 pixels that shows part of it (the rest is scrolled; drawing
 // outside the window image is clipped).
 //
+// On a 1920 x 1080 window, the update and its drawing alone at Fit against the same at 100 %
+// (goal: Fit at most 1.5 x).
+//
 // Then the same update stage by stage, each stage timed cumulatively (frame; + window;
 // + transform; + power and averaging; + conversion; + rows) and the redraw on its own, each
 // as a share of the whole. The stage path reproduces the analyzer's own loops on a second
@@ -33,6 +36,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -61,7 +65,8 @@ struct ViewFixture {
     std::unique_ptr<spectrum::CWspecView> view;
 
     // `window`: the size of the view's window; empty: the whole picture.
-    ViewFixture(int logAxis, QSize window) {
+    ViewFixture(int logAxis, QSize window,
+                framework::Zoom zoom = framework::Zoom::Percent100) {
         doc.OnNewDocument();
         doc.sweep.sampleIntervalNs = 20000;
         doc.timeText = "12:00:00";
@@ -75,6 +80,7 @@ struct ViewFixture {
                                                           v.averageModeValue = 1;
                                                           return true;
                                                       });
+        view->SetZoom(zoom);
         view->OnInitialUpdate();
         view->HandleCommand(spectrum::cmd::kSpectrumSetup);
         const framework::Size size = view->Picture().TotalSize();
@@ -101,6 +107,12 @@ ViewFixture& Linear() {
 ViewFixture& LinearInAWindow() {
     static ViewFixture* const fixture = new ViewFixture(0, {1280, 900});
     return *fixture;
+}
+ViewFixture& LinearFullHd(framework::Zoom zoom) {
+    static ViewFixture* const atFit = new ViewFixture(0, {1920, 1080}, framework::Zoom::Fit);
+    static ViewFixture* const at100 =
+        new ViewFixture(0, {1920, 1080}, framework::Zoom::Percent100);
+    return zoom == framework::Zoom::Fit ? *atFit : *at100;
 }
 ViewFixture& Logarithmic() {
     static ViewFixture* const fixture = new ViewFixture(1, {});
@@ -264,19 +276,43 @@ void BM_ToRows(benchmark::State& state) {
 
 // The drawing of a completed sweep without its computation: erase the trace on screen and
 // the cursors, frame, grid and cursors again, both panels, the trace.
+void RedrawOnce(ViewFixture& f) {
+    spectrum::SpectrumPicture& picture = f.view->Picture();
+    const auto surface = f.view->WindowSurface();
+    picture.drawing.RedrawSpectrumArea(*surface);
+    display::DrawReadoutPanel(f.doc, f.state, nullptr, *surface, picture.fields.plotRect);
+    picture.labels.DrawSidePanel(*surface);
+    picture.drawing.DrawVisibleTraces(*surface);
+}
+
 void BM_Redraw(benchmark::State& state) {
     ViewFixture& f = Linear();
-    spectrum::SpectrumPicture& picture = f.view->Picture();
     for (auto _ : state) {
-        const auto surface = f.view->WindowSurface();
-        picture.drawing.RedrawSpectrumArea(*surface);
-        display::DrawReadoutPanel(f.doc, f.state, nullptr, *surface, picture.fields.plotRect);
-        picture.labels.DrawSidePanel(*surface);
-        picture.drawing.DrawVisibleTraces(*surface);
+        RedrawOnce(f);
+    }
+}
+
+void BM_FullHdUpdate(benchmark::State& state, framework::Zoom zoom) {
+    ViewFixture& f = LinearFullHd(zoom);
+    for (auto _ : state) {
+        f.view->OnUpdate(f.doc, core::kHintSweepComplete);
+    }
+}
+
+void BM_FullHdRedraw(benchmark::State& state, framework::Zoom zoom) {
+    ViewFixture& f = LinearFullHd(zoom);
+    for (auto _ : state) {
+        RedrawOnce(f);
     }
 }
 
 BENCHMARK(BM_ViewUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullHdUpdate, 100, framework::Zoom::Percent100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullHdUpdate, fit, framework::Zoom::Fit)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullHdRedraw, 100, framework::Zoom::Percent100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullHdRedraw, fit, framework::Zoom::Fit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewUpdateInAWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewUpdateLogAxis)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
@@ -333,6 +369,15 @@ int main(int argc, char** argv) {
     }
     benchsupport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* what : {"BM_FullHdUpdate", "BM_FullHdRedraw"}) {
+        const double fit = reporter.At(std::string(what) + "/fit");
+        const double plain = reporter.At(std::string(what) + "/100");
+        if (fit > 0 && plain > 0) {
+            std::printf("%s on 1920 x 1080 at Fit (scale %.2f) against 100 %% (goal <= 1.5): "
+                        "%.2f x\n",
+                        what, LinearFullHd(framework::Zoom::Fit).view->Scale(), fit / plain);
+        }
+    }
     const double whole = reporter.At("BM_ViewUpdate");
     if (whole > 0) {
         std::printf("\nOne spectrum update at N = 8192 (linear axis, 4096 points), the whole "

@@ -4,6 +4,7 @@
 #include "framework/qt/document_template.h"
 #include "framework/qt/document_window.h"
 #include "framework/qt/view_widget.h"
+#include "framework/qt/view_zooms.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -62,6 +63,9 @@ DocumentWindow* MdiMainWindow::OpenWindow(Document& document,
     if (view == nullptr) {
         return nullptr;
     }
+    if (auto* scrolling = qobject_cast<ScrollingView*>(view)) {
+        scrolling->SetZoom(KeptZoom(settings_, ViewKind(*scrolling)));
+    }
     auto* window = new DocumentWindow(document, documentTemplate, view,
                                       [this](DocumentWindow* w) { WindowGone(w); });
     entry->windows.push_back(window);
@@ -96,6 +100,31 @@ void MdiMainWindow::ActivateWindow(DocumentWindow& window) {
     }
     if (window.view() != nullptr) {
         window.view()->setFocus();
+    }
+}
+
+Zoom MdiMainWindow::ActiveKindZoom() const {
+    const DocumentWindow* window = ActiveDocumentWindow();
+    const auto* view = window != nullptr ? qobject_cast<ScrollingView*>(window->view()) : nullptr;
+    return view != nullptr ? view->CurrentZoom() : Zoom::Percent100;
+}
+
+void MdiMainWindow::SetActiveKindZoom(Zoom zoom) {
+    const DocumentWindow* active = ActiveDocumentWindow();
+    const auto* activeView =
+        active != nullptr ? qobject_cast<ScrollingView*>(active->view()) : nullptr;
+    if (activeView == nullptr) {
+        return;
+    }
+    const QString kind = ViewKind(*activeView);
+    KeepZoom(settings_, kind, zoom);
+    for (const Entry& entry : entries_) {
+        for (DocumentWindow* window : entry.windows) {
+            auto* view = qobject_cast<ScrollingView*>(window->view());
+            if (view != nullptr && ViewKind(*view) == kind) {
+                view->SetZoom(zoom);
+            }
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // show (owned here; a document goes with its last window), the Window menu commands, the
 // caption with the active document's title, and one menu set without and one with documents.
 
+#include "framework/qt/scrolling_view.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -12,6 +14,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QSettings;
 
 namespace framework {
 
@@ -52,6 +55,13 @@ public:
     void ArrangeIcons();
     void CloseActiveWindow();
 
+    // Where the zoom of each kind of view is kept; nullptr: zooms are not kept.
+    void KeepZoomsIn(QSettings* settings) { settings_ = settings; }
+    // The zoom of the active window's kind of view (100 % when no view is active), and a new
+    // zoom for every open window of that kind and the windows of that kind still to come.
+    Zoom ActiveKindZoom() const;
+    void SetActiveKindZoom(Zoom zoom);
+
     // The top-level menus while no document is open, and while some are.
     void SetMenus(std::vector<QMenu*> withoutDocuments, std::vector<QMenu*> withDocuments);
 
@@ -84,6 +94,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<QMenu*> menusWithout_;
     std::vector<QMenu*> menusWith_;
+    QSettings* settings_ = nullptr;
     DocumentWindow* active_ = nullptr; // the active window, also while the main window is not
     bool closing_ = false;
 };

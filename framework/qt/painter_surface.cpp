@@ -6,6 +6,7 @@
 #include <QPaintDevice>
 #include <QPen>
 #include <QRectF>
+#include <QSizeF>
 #include <QStaticText>
 #include <QTransform>
 #include <algorithm>
@@ -87,10 +88,29 @@ void PainterSurface::SetPen(const Pen& pen) {
     pen_ = pen;
     QPen qpen(ToQColor(pen.color));
     qpen.setStyle(ToQtStyle(pen.style));
-    qpen.setWidth(pen.width);
-    qpen.setCosmetic(pen.width == 0);
+    if (wholeUnits_) {
+        qpen.setWidth(std::max(1, pen.width));
+        qpen.setCosmetic(false);
+    } else {
+        qpen.setWidth(pen.width);
+        qpen.setCosmetic(pen.width == 0);
+    }
     painter_.setPen(qpen);
 }
+
+void PainterSurface::DrawScaled(bool wholeUnits) {
+    scaled_ = true;
+    wholeUnits_ = wholeUnits;
+    SetPen(pen_);
+}
+
+namespace {
+// The middle of a page unit: a stroke one unit wide with square caps drawn through it covers
+// the whole unit, as a thin line covers its pixel at 100 %.
+QPointF UnitCentre(Point p) {
+    return QPointF(p.x + 0.5, p.y + 0.5);
+}
+} // namespace
 
 void PainterSurface::SetFont(StockFont font) {
     font_ = font;
@@ -186,6 +206,14 @@ void PainterSurface::DrawText(Point at, std::string_view text) {
     if (painter_.device()->devType() == QInternal::Image &&
         painter_.combinedTransform().type() <= QTransform::TxTranslate) {
         painter_.drawStaticText(QPoint(box.left, box.top), LaidOutText(font_, qtext));
+    } else if (scaled_) {
+        // Scaled glyphs may reach past the scaled box; a pixel outside it would never be
+        // covered again when the text changes.
+        painter_.save();
+        painter_.setClipRect(QRect(box.left, box.top, box.Width(), box.Height()),
+                             Qt::IntersectClip);
+        painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
+        painter_.restore();
     } else {
         painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
     }
@@ -213,7 +241,11 @@ void PainterSurface::LineTo(Point to) {
     TouchStroke(std::min(position_.x, to.x), std::min(position_.y, to.y),
                 std::max(position_.x, to.x), std::max(position_.y, to.y));
     if (pen_.style != PenStyle::None) {
-        painter_.drawLine(position_.x, position_.y, to.x, to.y);
+        if (wholeUnits_) {
+            painter_.drawLine(UnitCentre(position_), UnitCentre(to));
+        } else {
+            painter_.drawLine(position_.x, position_.y, to.x, to.y);
+        }
     }
     position_ = to;
 }
@@ -226,7 +258,12 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
     // A stroked QRect covers one unit more than its size; keep right and bottom exclusive.
     painter_.save();
     painter_.setBrush(Qt::NoBrush);
-    painter_.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+    if (wholeUnits_) {
+        painter_.drawRect(QRectF(UnitCentre({rect.left, rect.top}),
+                                 QSizeF(rect.Width() - 1, rect.Height() - 1)));
+    } else {
+        painter_.drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+    }
     painter_.restore();
 }
 
@@ -247,11 +284,21 @@ void PainterSurface::Polyline(const Point* points, std::size_t count) {
                 points, points + count, [](Point a, Point b) { return a.y < b.y; });
             TouchStroke(minX->x, minY->y, maxX->x, maxY->y);
         }
-        polyline_.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            polyline_[i] = QPoint(points[i].x, points[i].y);
+        if (wholeUnits_) {
+            // Segment by segment, with their square caps: a trace drawn in parts, one update
+            // after another, covers the pixels it covers drawn whole, as it does at 100 %.
+            scaledPolyline_.resize(count - 1);
+            for (std::size_t i = 1; i < count; ++i) {
+                scaledPolyline_[i - 1] = QLineF(UnitCentre(points[i - 1]), UnitCentre(points[i]));
+            }
+            painter_.drawLines(scaledPolyline_.data(), static_cast<int>(count - 1));
+        } else {
+            polyline_.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                polyline_[i] = QPoint(points[i].x, points[i].y);
+            }
+            painter_.drawPolyline(polyline_.data(), static_cast<int>(count));
         }
-        painter_.drawPolyline(polyline_.data(), static_cast<int>(count));
     }
     position_ = points[count - 1];
 }

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <QLineF>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -57,6 +59,13 @@ public:
 
     QPainter& painter() { return painter_; }
 
+    // For a window shown at another scale than 100 %: texts keep within the box their opaque
+    // background fills, so the next text over them hides them whole. With `wholeUnits` (a
+    // page unit one device pixel or more) a line of width 0 becomes one page unit wide and
+    // covers the same units as a rectangle filled over it, so that redrawing it in the
+    // background colour erases it; otherwise it stays one device pixel wide.
+    void DrawScaled(bool wholeUnits);
+
     // Keeps, from now on, the device rectangle that the drawing touches (strokes with a
     // margin for the pen), so that a window repaints only that part.
     void TrackDrawnArea() { tracking_ = true; }
@@ -76,6 +85,9 @@ private:
     Mapping mapping_;
     Point position_;
     std::vector<QPoint> polyline_; // reused by Polyline
+    std::vector<QLineF> scaledPolyline_; // reused by Polyline on a scaled window
+    bool scaled_ = false;     // texts are clipped to their boxes
+    bool wholeUnits_ = false; // thin lines cover whole page units
     bool tracking_ = false;
     QRect drawn_;
 };

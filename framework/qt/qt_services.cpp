@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
 
 namespace framework {
 
@@ -122,6 +124,27 @@ bool QtClipboardText::SetText(const std::string& text) {
     return true;
 }
 
+namespace {
+// The help window's place: over the middle of the main window, moved as far as it takes to
+// lie whole inside the free area of the main window's screen, and never larger than it.
+QRect HelpGeometry(QSize wanted, const QWidget* over) {
+    const QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return QRect(QPoint(0, 0), wanted);
+    }
+    const QRect free = screen->availableGeometry();
+    // The window manager's title bar and borders go around the window.
+    const QMargins outside(8, 32, 8, 8);
+    const QRect room = free.marginsRemoved(outside);
+    const QSize size = wanted.boundedTo(room.size());
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(over != nullptr ? over->frameGeometry().center() : room.center());
+    placed.moveLeft(std::clamp(placed.left(), room.left(), room.right() - size.width() + 1));
+    placed.moveTop(std::clamp(placed.top(), room.top(), room.bottom() - size.height() + 1));
+    return placed;
+}
+} // namespace
+
 QtHelpWindow::QtHelpWindow(QWidget* parent) : parent_(parent) {}
 
 QtHelpWindow::~QtHelpWindow() {
@@ -139,7 +162,7 @@ bool QtHelpWindow::ShowHelp(const std::string& path) {
         browser_ = new QTextBrowser(parent_);
         browser_->setWindowFlag(Qt::Window);
         browser_->setOpenExternalLinks(false);
-        browser_->resize(640, 480);
+        browser_->setGeometry(HelpGeometry(QSize(640, 480), parent_));
     }
     browser_->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     browser_->setWindowTitle(browser_->documentTitle().isEmpty() ? QStringLiteral("Help")

@@ -64,7 +64,7 @@ private slots:
             "&Print...\tCtrl+P (57607) "
             "P&rint Setup... (57606) - E&xit (57665)",
             "&Edit: &Copy Text (57634)",
-            "&View: &Status Bar (59393)",
+            "&View: &Status Bar (59393) - &Zoom (32781)",
             "Se&tup: Sweep (32770) Sweep View (32776) - Channel 1 (32768) Channel 2 (32769)",
             "&Log: Save (32771) View (32772)",
             "&Spectrum: &Display (32775) Se&tup (32774)",
@@ -170,6 +170,7 @@ private slots:
             "57665: Quit the application",
             "57634: Copy the Data from the current Window to the Clipboard",
             "59393: Show or hide the status bar",
+            "32781: Show the pictures of this kind of window larger or smaller",
             "32770: Setup Sweep & Trigger Parameters",
             "32776: ", // Sweep View has no prompt
             "32768: Setup Channel 1 Parameters",

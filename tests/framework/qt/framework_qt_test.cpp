@@ -8,6 +8,7 @@
 #include "framework/qt/painter_surface.h"
 #include "framework/qt/qt_control_bars.h"
 #include "framework/qt/qt_print_service.h"
+#include "framework/qt/qt_services.h"
 #include "framework/qt/recent_files.h"
 #include "framework/qt/scrolling_view.h"
 #include "framework/qt/status_panes.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -639,6 +642,39 @@ private slots:
         QCOMPARE(panes.Pane(1).grab().toImage(), shown);
         const int w = shown.width();
         QCOMPARE(shown.copy(w - 4, 0, 4, shown.height()), blank.copy(w - 4, 0, 4, blank.height()));
+    }
+
+    // The help window opens whole inside the free area of the main window's screen, also when
+    // the main window reaches past the screen's edge.
+    void helpWindowOpensInsideTheScreen_data() {
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::newRow("in the middle") << QRect(100, 100, 500, 400);
+        QTest::newRow("past the bottom right") << QRect(600, 450, 500, 400);
+        QTest::newRow("past the top left") << QRect(-300, -200, 400, 300);
+        QTest::newRow("larger than the screen") << QRect(0, 0, 2000, 1500);
+    }
+    void helpWindowOpensInsideTheScreen() {
+        QFETCH(QRect, mainWindow);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("help.html");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<html><head><title>Help</title></head><body>Help</body></html>");
+        }
+        QWidget main;
+        main.setGeometry(mainWindow);
+        main.show();
+        QtHelpWindow help(&main);
+        QVERIFY(help.ShowHelp(path.toStdString()));
+        const QRect free = main.screen()->availableGeometry();
+        const QRect shown = help.browser()->geometry();
+        QVERIFY2(free.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                      .arg(shown.x())
+                                                      .arg(shown.y())
+                                                      .arg(shown.width())
+                                                      .arg(shown.height())));
+        QVERIFY(shown.width() >= 320 && shown.height() >= 240);
     }
 
     void recentFilesKeepTheNewestFour() {
