@@ -20,7 +20,8 @@ ImageExportResult ExportViewImage(const CQuivexView& view, ImageFormat format,
             picture.PrepareSurface(scroll);
             picture.Paint(surface);
         },
-        view.WindowImage().size(), view.Background(), format, QStringLiteral("Scope"), path);
+        // The window's size in its own pixels: its image is in the screen's device pixels.
+        view.CanvasWidget().size(), view.Background(), format, QStringLiteral("Scope"), path);
     picture.fields = screen;
     return result;
 }

@@ -21,7 +21,8 @@ framework::ExportResult ExportSpectrumImage(const CWspecView& view, framework::I
             surface.painter().translate(-scroll.x, -scroll.y);
             picture.PaintOffScreen(surface, scroll);
         },
-        view.WindowImage().size(), view.Background(), format, QStringLiteral("Spectrum"), path);
+        // The window's size in its own pixels: its image is in the screen's device pixels.
+        view.CanvasWidget().size(), view.Background(), format, QStringLiteral("Spectrum"), path);
 }
 
 } // namespace spectrum

@@ -172,6 +172,8 @@ private slots:
         }
         const QImage exported = QImage(QString::fromStdString(dir / "zoomed.png"))
                                     .convertToFormat(QImage::Format_RGB32);
+        // The window's size in its own pixels, whatever the screen's device-pixel ratio.
+        QCOMPARE(exported.size(), rig.view->CanvasWidget().size());
         const QString difference = testsupport::ImageDifference(
             exported.copy(0, 0, 700, 500), atOwnSize.copy(0, 0, 700, 500));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));

@@ -144,6 +144,8 @@ private slots:
         }
         const QImage exported =
             QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+        // The window's size in its own pixels, whatever the screen's device-pixel ratio.
+        QCOMPARE(exported.size(), rig.view->CanvasWidget().size());
         const QSize shared = exported.size().boundedTo(atOwnSize.size());
         const QString difference = testsupport::ImageDifference(
             exported.copy(QRect(QPoint(0, 0), shared)), atOwnSize.copy(QRect(QPoint(0, 0), shared)));
