@@ -58,7 +58,7 @@ public:
     // Where the zoom of each kind of view is kept; nullptr: zooms are not kept.
     void KeepZoomsIn(QSettings* settings) { settings_ = settings; }
     // The zoom of the active window's kind of view (100 % when no view is active), and a new
-    // zoom for every open window of that kind and the windows of that kind still to come.
+    // zoom for every open window of that kind and every window of that kind opened later.
     Zoom ActiveKindZoom() const;
     void SetActiveKindZoom(Zoom zoom);
 
