@@ -21,7 +21,9 @@ using namespace scopetest;
 namespace {
 
 // Shows the rig's view at its full size and makes it the active window.
-void ShowView(ScopeRig& rig) { testsupport::ShowView(*rig.view, {720, 520}); }
+void ShowView(ScopeRig& rig) {
+    testsupport::ShowView(*rig.view, {720, 520});
+}
 
 void Click(ScopeRig& rig, Qt::MouseButton button, int px, int py) {
     testsupport::ClickPlot(*rig.view, button, px, py);
@@ -257,7 +259,6 @@ private slots:
         const framework::Point corner = expected.ToDevice({0, 0});
         QCOMPARE(corner, (framework::Point{-originX * dpi / 100, -originY * dpi / 100}));
     }
-
 };
 
 QTEST_MAIN(ScopeInputTest)

@@ -14,7 +14,9 @@ using namespace spectrumtest;
 
 namespace {
 
-void ShowView(SpectrumRig& rig) { testsupport::ShowView(*rig.view, {760, 900}); }
+void ShowView(SpectrumRig& rig) {
+    testsupport::ShowView(*rig.view, {760, 900});
+}
 
 void Click(SpectrumRig& rig, Qt::MouseButton button, int px, int py) {
     testsupport::ClickPlot(*rig.view, button, px, py);
