@@ -1,6 +1,6 @@
 #include "display/readout/formatters.h"
 
-#include "display/readout/fixed_text.h"
+#include "framework/fixed_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,12 @@ std::string_view Compose(FormatBuffer& out, double value, std::string_view unit)
     // A float scaled by at most 10^6 has at most 45 integer digits: with a sign, the point,
     // three decimals and the longest unit text the whole text stays within the buffer. A
     // double could need more room, so the number goes through a scratch field first.
-    char number[kMaxFixedChars];
-    char* const numberEnd = AppendFixed(number, value, 7, 3);
+    char number[framework::kMaxFixedChars];
+    char* const numberEnd = framework::AppendFixed(number, value, 7, 3);
     const std::size_t numberLength = std::min<std::size_t>(
         static_cast<std::size_t>(numberEnd - number), out.size() - 1 - unit.size());
-    char* p = AppendText(out.data(), std::string_view(number, numberLength));
-    p = AppendText(p, unit);
+    char* p = framework::AppendText(out.data(), std::string_view(number, numberLength));
+    p = framework::AppendText(p, unit);
     *p = '\0';
     return {out.data(), static_cast<std::size_t>(p - out.data())};
 }

@@ -3,9 +3,9 @@
 #include "core/log_sink.h"
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
-#include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/text_field.h"
+#include "framework/fixed_text.h"
 
 #include <algorithm>
 #include <array>
@@ -34,23 +34,23 @@ constexpr std::array<std::string_view, 4> kSweepRateForms{
 // not a pointer, so that it can be returned by value.
 class Line {
 public:
-    static constexpr std::size_t kCapacity = kMaxFixedChars + 32;
+    static constexpr std::size_t kCapacity = framework::kMaxFixedChars + 32;
 
     std::string_view View() const { return {text_, length_}; }
     Line& Text(std::string_view text) {
-        Advance(AppendText(End(), text.substr(0, kCapacity - length_)));
+        Advance(framework::AppendText(End(), text.substr(0, kCapacity - length_)));
         return *this;
     }
     // A number needs room for the longest field; a panel line holds one after a short text.
     Line& Integer(int64_t value, int width, int minDigits = 1) {
-        if (kCapacity - length_ >= kMaxIntegerChars) {
-            Advance(AppendInteger(End(), value, width, minDigits));
+        if (kCapacity - length_ >= framework::kMaxIntegerChars) {
+            Advance(framework::AppendInteger(End(), value, width, minDigits));
         }
         return *this;
     }
     Line& Fixed(double value, int width, int precision) {
-        if (kCapacity - length_ >= kMaxFixedChars) {
-            Advance(AppendFixed(End(), value, width, precision));
+        if (kCapacity - length_ >= framework::kMaxFixedChars) {
+            Advance(framework::AppendFixed(End(), value, width, precision));
         }
         return *this;
     }

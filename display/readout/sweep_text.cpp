@@ -2,7 +2,7 @@
 
 #include "core/quivex_doc.h"
 #include "core/units.h"
-#include "display/readout/fixed_text.h"
+#include "framework/fixed_text.h"
 #include "framework/services.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ std::string BuildSweepText(core::CQuivexDoc& document) {
     // Written straight into the text: every line has at least 36 characters, and the room
     // for one line of the widest numbers is kept free at the end, growing when wider numbers
     // use it up.
-    constexpr std::size_t kLineRoom = 3 * kMaxFixedChars + 8;
+    constexpr std::size_t kLineRoom = 3 * framework::kMaxFixedChars + 8;
     std::string text(lines * 36 + kLineRoom, '\0');
     std::size_t used = 0;
     for (std::size_t i = 0; i < lines; ++i) {
@@ -47,14 +47,14 @@ std::string BuildSweepText(core::CQuivexDoc& document) {
             text.resize(std::max(2 * text.size(), used + kLineRoom));
         }
         char* const start = text.data() + used;
-        char* p = AppendFixed(start, t, 10, 6);
+        char* p = framework::AppendFixed(start, t, 10, 6);
         t += dt;
         for (std::size_t c = 0; c < 2; ++c) {
             const float v = channels[c](document.sampleBuffers[c][i]);
-            p = AppendText(p, ", ");
-            p = AppendFixed(p, v, 10, 6);
+            p = framework::AppendText(p, ", ");
+            p = framework::AppendFixed(p, v, 10, 6);
         }
-        p = AppendText(p, "\r\n");
+        p = framework::AppendText(p, "\r\n");
         used += static_cast<std::size_t>(p - start);
     }
     text.resize(used);

@@ -3,11 +3,11 @@
 #include "core/program_state.h"
 #include "core/quivex_doc.h"
 #include "display/instrument/view_services.h"
-#include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
 #include "display/readout/text_field.h"
 #include "display/scope/cursor_values.h"
+#include "framework/fixed_text.h"
 
 #include <cmath>
 #include <optional>
@@ -23,10 +23,10 @@ const std::string kBlankValue(12, ' ');
 // `before`, then "%<width>.3f" of `value`, then `after`, with a decimal point whatever the
 // locale.
 std::string NumberText(std::string_view before, double value, int width, std::string_view after) {
-    char text[kMaxFixedChars + 32];
-    char* end = AppendText(text, before);
-    end = AppendFixed(end, value, width, 3);
-    end = AppendText(end, after);
+    char text[framework::kMaxFixedChars + 32];
+    char* end = framework::AppendText(text, before);
+    end = framework::AppendFixed(end, value, width, 3);
+    end = framework::AppendText(end, after);
     return std::string(text, end);
 }
 

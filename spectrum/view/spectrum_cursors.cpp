@@ -2,7 +2,7 @@
 
 #include "core/program_state.h"
 #include "display/instrument/view_services.h"
-#include "display/readout/fixed_text.h"
+#include "framework/fixed_text.h"
 #include "spectrum/compute/frequency_axis.h"
 
 #include <algorithm>
@@ -14,9 +14,9 @@ namespace spectrum {
 namespace {
 // `value` as "%8.3f" followed by `unit`, with a decimal point whatever the locale.
 std::string StatusNumber(double value, std::string_view unit) {
-    char text[display::kMaxFixedChars + 16];
-    char* end = display::AppendFixed(text, value, 8, 3);
-    end = display::AppendText(end, unit);
+    char text[framework::kMaxFixedChars + 16];
+    char* end = framework::AppendFixed(text, value, 8, 3);
+    end = framework::AppendText(end, unit);
     return std::string(text, end);
 }
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "core/quivex_doc.h"
 #include "display/instrument/view_services.h"
-#include "display/readout/fixed_text.h"
 #include "display/readout/formatters.h"
 #include "display/readout/readout_panel.h"
 #include "display/readout/text_field.h"
+#include "framework/fixed_text.h"
 #include "spectrum_analyzer.h"
 
 #include <charconv>
@@ -33,15 +33,15 @@ static_assert(kBlankValue.size() == 12 && kBlankCount.size() == 15 &&
 class Text {
 public:
     Text(std::string_view before, double value, int width, int precision, std::string_view after) {
-        char* end = display::AppendText(text_, before.substr(0, 32));
-        end = display::AppendFixed(end, value, width, precision);
-        end = display::AppendText(end, after.substr(0, 32));
+        char* end = framework::AppendText(text_, before.substr(0, 32));
+        end = framework::AppendFixed(end, value, width, precision);
+        end = framework::AppendText(end, after.substr(0, 32));
         length_ = static_cast<std::size_t>(end - text_);
     }
     std::string_view View() const { return {text_, length_}; }
 
 private:
-    char text_[display::kMaxFixedChars + 64];
+    char text_[framework::kMaxFixedChars + 64];
     std::size_t length_ = 0;
 };
 
@@ -120,11 +120,11 @@ std::string SpectrumLabels::AverageCountText(int averageMode, int averageCount) 
         return std::string(kBlankCount);
     }
     // " %5.0d ": a precision of 0 prints no digit for 0.
-    char text[display::kMaxIntegerChars + 8];
-    char* end = display::AppendText(text, " ");
-    end = averageCount == 0 ? display::AppendText(end, "     ")
-                            : display::AppendInteger(end, averageCount, 5);
-    end = display::AppendText(end, " ");
+    char text[framework::kMaxIntegerChars + 8];
+    char* end = framework::AppendText(text, " ");
+    end = averageCount == 0 ? framework::AppendText(end, "     ")
+                            : framework::AppendInteger(end, averageCount, 5);
+    end = framework::AppendText(end, " ");
     return std::string(text, end);
 }
 

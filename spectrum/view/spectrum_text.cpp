@@ -1,6 +1,6 @@
 #include "spectrum/view/spectrum_text.h"
 
-#include "display/readout/fixed_text.h"
+#include "framework/fixed_text.h"
 #include "framework/services.h"
 #include "spectrum_analyzer.h"
 
@@ -28,12 +28,12 @@ std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist,
     // Written straight into the text: most lines have 23 characters, and the room for one
     // line of the widest numbers is kept free at the end, growing when wider numbers use it.
     constexpr std::size_t kPowerChars = 16; // "-3.402823e+38", "inf", "nan"
-    constexpr std::size_t kLineRoom = display::kMaxFixedChars + kPowerChars + 8;
+    constexpr std::size_t kLineRoom = framework::kMaxFixedChars + kPowerChars + 8;
     std::string text(static_cast<std::size_t>(bins) * 23 + kLineRoom, '\0');
     std::size_t used = 0;
     if (csv) {
-        char* p = display::AppendText(text.data(), kSpectrumCsvHeader);
-        used = static_cast<std::size_t>(display::AppendText(p, "\r\n") - text.data());
+        char* p = framework::AppendText(text.data(), kSpectrumCsvHeader);
+        used = static_cast<std::size_t>(framework::AppendText(p, "\r\n") - text.data());
     }
     double f = 0.0;
     for (int i = 0; i < bins; ++i) {
@@ -49,11 +49,11 @@ std::string BuildSpectrumText(const SpectrumAnalyzer& analyzer, float nyquist,
             *p++ = ',';
             p = std::to_chars(p, end, double{watts}).ptr; // the float widened exactly
         } else {
-            p = display::AppendFixed(start, f, 7, 3);
-            p = display::AppendText(p, ", ");
+            p = framework::AppendFixed(start, f, 7, 3);
+            p = framework::AppendText(p, ", ");
             p = AppendPower(p, end, watts);
         }
-        p = display::AppendText(p, "\r\n");
+        p = framework::AppendText(p, "\r\n");
         used += static_cast<std::size_t>(p - start);
         f += step;
     }

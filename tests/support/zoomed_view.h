@@ -1,14 +1,10 @@
 #pragma once
 // The instrument views at a zoom: mouse clicks at a point of the page, whatever the zoom (the
 // point is scrolled into the window and the middle of its unit is clicked); the cursors and
-// readings a row of clicks and keys leaves, to hold against those of 100 %; and pictures
-// compared with the PNG files kept beside the tests.
+// readings a row of clicks and keys leaves, held against those of 100 %.
 
 #include "framework/qt/scrolling_view.h"
-#include "support/image_difference.h"
 
-#include <QDir>
-#include <QImage>
 #include <QPoint>
 #include <QScrollBar>
 #include <QtTest>
@@ -76,23 +72,13 @@ std::vector<PlacedCursors> CursorsAfter(Rig& rig, QPoint origin,
     return out;
 }
 
-// Compares with `images`/`name`.png; QUIVEX_REGENERATE_IMAGES=1 writes it anew, and a
-// mismatch saves the picture under `actual`.
-inline void CompareWithImage(const QImage& picture, const QString& images, const QString& actual,
-                             const QString& name) {
-    const QString expectedPath = images + "/" + name + ".png";
-    if (qEnvironmentVariableIsSet("QUIVEX_REGENERATE_IMAGES")) {
-        QVERIFY2(picture.save(expectedPath, "PNG"), qPrintable("cannot write " + expectedPath));
-        return;
+// The rows a zoom left, each the one 100 % left.
+inline void CompareWithTheCursorsOf100(const std::vector<PlacedCursors>& got,
+                                       const std::vector<PlacedCursors>& want) {
+    QCOMPARE(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        QVERIFY2(got[i] == want[i], qPrintable(QString::number(i)));
     }
-    const QImage expected = QImage(expectedPath).convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(!expected.isNull(), qPrintable("no image " + expectedPath));
-    const QString difference = ImageDifference(picture, expected);
-    if (!difference.isEmpty()) {
-        QDir().mkpath(actual);
-        picture.save(actual + "/" + name + ".png", "PNG");
-    }
-    QVERIFY2(difference.isEmpty(), qPrintable(name + ": " + difference));
 }
 
 } // namespace testsupport

@@ -1,6 +1,8 @@
-// The scope view through real Qt events: cursors from mouse clicks and arrow keys with their
-// status texts, the run-state and X-Y keys, focus and closing, and the commands (Sweep View,
-// Copy Text through the real clipboard, Print and Print Preview).
+// The scope view's own input through real Qt events: cursor 1 from clicks in and past its plot
+// with the status texts, Sweep View's expansion under the mouse, the other channel's cursors,
+// the X-Y key, and the commands Sweep View, Copy Text through the real clipboard and Print with
+// its page mapping. What the instrument view does for both views is tested once in
+// tests/display/instrument/.
 
 #include "core/acquisition_cycle.h"
 #include "core/run_state.h"
@@ -8,28 +10,23 @@
 #include "display/scope/scope_commands.h"
 #include "framework/qt/qt_services.h"
 #include "scope_rig.h"
+#include "support/shown_view.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QtTest>
 
 using namespace scopetest;
 
-Q_DECLARE_METATYPE(Qt::Key)
-
 namespace {
 
 // Shows the rig's view at its full size and makes it the active window.
-void ShowView(ScopeRig& rig, QSize size = {720, 520}) {
-    rig.view->resize(size);
-    rig.view->show();
-    rig.view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.view.get()));
+void ShowView(ScopeRig& rig) {
+    testsupport::ShowView(*rig.view, {720, 520});
 }
 
 void Click(ScopeRig& rig, Qt::MouseButton button, int px, int py) {
-    QTest::mouseClick(&rig.view->CanvasWidget(), button, {}, QPoint(60 + px, 60 + py));
+    testsupport::ClickPlot(*rig.view, button, px, py);
 }
 
 int Blues(const QImage& image, QRect area) {
@@ -95,77 +92,6 @@ private slots:
         QCOMPARE(QString::fromStdString(rig.panes[0]), timePane);
         QCOMPARE(QString::fromStdString(rig.panes[1]), voltsPane);
         QCOMPARE(rig.view->Fields().activeCursor, int16_t{0});
-    }
-
-    void clickAccountsForTheScrollPosition() {
-        ScopeRig rig;
-        ShowView(rig, {400, 300});
-        rig.view->ScrollTo({50, 20});
-        QCOMPARE(rig.view->ScrollPosition(), (framework::Point{50, 20}));
-        QTest::mouseClick(&rig.view->CanvasWidget(), Qt::LeftButton, {},
-                          QPoint(60 + 100 - 50, 60 + 50 - 20));
-        QCOMPARE(rig.view->Fields().cursorPixels[0][0], 100);
-        QCOMPARE(rig.view->Fields().cursorPixels[0][1], 50);
-    }
-
-    void rightButtonPlacesCursorTwoAndMakesItActive() {
-        ScopeRig rig;
-        ShowView(rig);
-        Click(rig, Qt::RightButton, 300, 200);
-        const display::ScopeFields& f = rig.view->Fields();
-        QCOMPARE(f.cursorPixels[0][2], 300);
-        QCOMPARE(f.cursorPixels[0][3], 200);
-        QCOMPARE(f.cursorPixels[0][0], -1);
-        QCOMPARE(f.activeCursor, int16_t{1});
-        QCOMPARE(rig.panes[2], std::string(" 600.000 mS"));
-        QCOMPARE(rig.panes[3], std::string(" -20.000 V"));
-        QTest::keyClick(rig.view.get(), Qt::Key_Left);
-        QCOMPARE(f.cursorPixels[0][2], 299);
-        QCOMPARE(rig.panes[2], std::string(" 598.000 mS"));
-        QCOMPARE(f.lastCursorLines[1], int16_t{299}); // redrawn at once
-    }
-
-    void arrowKeysMoveTheActiveCursor_data() {
-        QTest::addColumn<int>("x");
-        QTest::addColumn<int>("y");
-        QTest::addColumn<Qt::Key>("key");
-        QTest::addColumn<int>("newX");
-        QTest::addColumn<int>("newY");
-        QTest::newRow("left") << 100 << 50 << Qt::Key_Left << 99 << 50;
-        QTest::newRow("left at column 0") << 0 << 50 << Qt::Key_Left << 0 << 50;
-        QTest::newRow("left leaves an unset X") << -1 << 50 << Qt::Key_Left << -1 << 50;
-        QTest::newRow("right places an unset X at 0") << -1 << 50 << Qt::Key_Right << 0 << 50;
-        QTest::newRow("right at column 499") << 499 << 50 << Qt::Key_Right << 499 << 50;
-        QTest::newRow("up") << 100 << 10 << Qt::Key_Up << 100 << 9;
-        QTest::newRow("up at row 0") << 100 << 0 << Qt::Key_Up << 100 << 0;
-        QTest::newRow("up leaves an unset Y") << 100 << -1 << Qt::Key_Up << 100 << -1;
-        QTest::newRow("down places an unset Y at 0") << 100 << -1 << Qt::Key_Down << 100 << 0;
-        QTest::newRow("down at row 240") << 100 << 240 << Qt::Key_Down << 100 << 240;
-        QTest::newRow("down") << 100 << 239 << Qt::Key_Down << 100 << 240;
-    }
-    void arrowKeysMoveTheActiveCursor() {
-        QFETCH(int, x);
-        QFETCH(int, y);
-        QFETCH(Qt::Key, key);
-        QFETCH(int, newX);
-        QFETCH(int, newY);
-        ScopeRig rig;
-        ShowView(rig);
-        display::ScopeCursors& c = rig.picture().cursors;
-        c.SetCursorFromPixel(0, 100, 50);
-        c.SetCursorFromPixel(0, x == -1 ? 600 : x, y == -1 ? 600 : y); // 600 removes a part
-        const int writes = rig.paneWrites;
-        QTest::keyClick(rig.view.get(), key);
-        const display::ScopeFields& f = rig.view->Fields();
-        QCOMPARE(f.cursorPixels[0][0], newX);
-        QCOMPARE(f.cursorPixels[0][1], newY);
-        const bool moved = newX != x || newY != y;
-        QCOMPARE(rig.paneWrites - writes, moved ? 2 : 0);
-        if (moved) {
-            QCOMPARE(QString::fromStdString(rig.panes[0]),
-                     QString::fromStdString(c.TimeStatusText(0)));
-            QCOMPARE(f.lastCursorLines[2], int16_t(newY)); // hint 4 drew the lines
-        }
     }
 
     // At expansion 10 a column is a tenth of a sample: column 250 is offset 25 exactly.
@@ -239,33 +165,10 @@ private slots:
         QCOMPARE(rig.view->Fields().drawnExpansion, after);
     }
 
-    void blankSAndYKeys() {
+    // Traces on the window image; Y erases them and shows the square grid.
+    void yKeyErasesTheTracesAndShowsTheSquareGrid() {
         ScopeRig rig;
         ShowView(rig);
-        core::ProgramState& state = rig.core.state;
-        QTest::keyClick(rig.view.get(), Qt::Key_Space);
-        QCOMPARE(state.runState, core::RS_PAUSE);
-        QCOMPARE(state.statusText, std::string("PauseSWP "));
-        QTest::keyClick(rig.view.get(), Qt::Key_Space);
-        QCOMPARE(state.runState, uint16_t{0});
-        QCOMPARE(state.statusText, std::string("Sweep    "));
-        state.runState = core::RS_PRINTING | core::RS_STOPPED;
-        QTest::keyClick(rig.view.get(), Qt::Key_Space);
-        QCOMPARE(state.runState, uint16_t{0});
-
-        rig.live.sweep.holdTime = 5;
-        state.runState = core::RS_STOPPED;
-        QTest::keyClick(rig.view.get(), Qt::Key_S, Qt::ShiftModifier);
-        QCOMPARE(state.runState, core::RS_SINGLE);
-        QCOMPARE(state.holdCount, 5u);
-        state.runState = core::RS_STOPPED;
-        QTest::keyClick(rig.view.get(), Qt::Key_S);
-        QCOMPARE(state.runState, core::RS_SINGLE);
-        state.runState = 0;
-        QTest::keyClick(rig.view.get(), Qt::Key_S, Qt::ControlModifier); // a command, not a key
-        QCOMPARE(state.runState, uint16_t{0});
-
-        // Traces on the window image; Y erases them and shows the square grid.
         rig.FillRamps();
         rig.view->OnUpdate(rig.live, core::kHintNewSweep);
         rig.live.samplesRead = {500, 500};
@@ -277,87 +180,6 @@ private slots:
         QCOMPARE(Blues(rig.view->WindowImage(), kTraceArea), 0);
         QTest::keyClick(rig.view.get(), Qt::Key_Y, Qt::ShiftModifier);
         QCOMPARE(rig.view->Fields().xyMode, int16_t{0});
-    }
-
-    // The frame's slot makes the focused view's document the active one; closing the focused
-    // view leaves no active document, closing another one leaves it alone.
-    void focusMakesTheDocumentActiveAndCloseClearsIt() {
-        ScopeRig rig;
-        auto logDocument = rig.core.NewDocument(); // not live: there is one already
-        logDocument->sweep.location = 1;
-        core::ProgramState& state = rig.core.state;
-        state.activeDocument = nullptr;
-
-        QWidget window; // owns the views; goes before the documents
-        auto* layout = new QHBoxLayout(&window);
-        auto* liveView = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
-        auto* logView =
-            new display::CQuivexView(*logDocument, rig.services, rig.runSweepViewDialog);
-        auto* otherView = new display::CQuivexView(*rig.core.NewDocument().release(), rig.services,
-                                                   rig.runSweepViewDialog);
-        std::unique_ptr<core::CQuivexDoc> otherDocument(&otherView->Document());
-        for (display::CQuivexView* v : {liveView, logView, otherView}) {
-            layout->addWidget(v);
-            // What the frame's slot does.
-            connect(v, &framework::ViewWidget::focusGained, &window,
-                    [&state](framework::ViewWidget* w) {
-                        state.activeDocument = dynamic_cast<core::CQuivexDoc*>(&w->document());
-                    });
-        }
-        window.resize(1500, 520);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-
-        rig.paneWrites = 0;
-        logView->setFocus();
-        QTRY_VERIFY(logView->hasFocus());
-        QCOMPARE(state.activeDocument, logDocument.get());
-        QCOMPARE(rig.paneWrites, 4);                 // both cursors' texts
-        QCOMPARE(logView->Fields().startSample, 50); // and a redraw with hint 4
-
-        liveView->setFocus();
-        QTRY_VERIFY(liveView->hasFocus());
-        QCOMPARE(state.activeDocument, &rig.live);
-        QCOMPARE(logView->Fields().focusLost, int16_t{1});
-
-        // A click in a view that lost the focus clears the flag; the view has the focus.
-        QTest::mouseClick(&logView->CanvasWidget(), Qt::LeftButton, {}, QPoint(100, 100));
-        QTRY_VERIFY(logView->hasFocus());
-        QCOMPARE(logView->Fields().focusLost, int16_t{0});
-        QCOMPARE(state.activeDocument, logDocument.get());
-
-        delete otherView; // not focused: the active document stays
-        QCOMPARE(state.activeDocument, logDocument.get());
-        liveView->setFocus();
-        QTRY_VERIFY(liveView->hasFocus());
-        delete liveView; // the focused view's window closes
-        QVERIFY(state.activeDocument == nullptr);
-        logView->setFocus();
-        QTRY_VERIFY(logView->hasFocus());
-        QCOMPARE(state.activeDocument, logDocument.get());
-        delete logView;
-        QVERIFY(state.activeDocument == nullptr);
-    }
-
-    void anotherFocusedViewOfTheDocumentKeepsItActive() {
-        ScopeRig rig;
-        QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* first = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
-        auto* second = new display::CQuivexView(rig.live, rig.services, rig.runSweepViewDialog);
-        layout->addWidget(first);
-        layout->addWidget(second);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        second->setFocus();
-        QTRY_VERIFY(second->hasFocus());
-        rig.core.state.activeDocument = &rig.live;
-        delete first;
-        QCOMPARE(rig.core.state.activeDocument, &rig.live);
-        delete second;
-        QVERIFY(rig.core.state.activeDocument == nullptr);
     }
 
     void copyTextPutsTheSweepOnTheRealClipboard() {
@@ -392,23 +214,6 @@ private slots:
         rig.Rebuild();
         QVERIFY(rig.view->HandleCommand(display::cmd::kCopyText));
         QCOMPARE(rig.messages.shown, std::vector<std::string>{"Cannot open the Clipboard"});
-    }
-
-    void cancelledPrintDialogLeavesAcquisitionAsBefore_data() {
-        QTest::addColumn<int>("runState");
-        QTest::newRow("free run") << 0;
-        QTest::newRow("paused") << int(core::RS_PAUSE | core::RS_STOPPED);
-        QTest::newRow("single sweep") << int(core::RS_SINGLE);
-    }
-    void cancelledPrintDialogLeavesAcquisitionAsBefore() {
-        QFETCH(int, runState);
-        ScopeRig rig;
-        rig.core.state.runState = static_cast<uint16_t>(runState);
-        rig.printing.acceptDialog = false;
-        QVERIFY(rig.view->HandleCommand(display::cmd::kPrint));
-        QCOMPARE(rig.printing.dialogs, 1);
-        QVERIFY(rig.printing.pages.empty());
-        QCOMPARE(int(rig.core.state.runState), runState);
     }
 
     // Acquisition stops while the page is drawn; the page maps 1/100 inch per unit and
@@ -453,30 +258,6 @@ private slots:
         // The picture's top-left corner lands (W - 600) / 2 and (H - 900) / 2 hundredths in.
         const framework::Point corner = expected.ToDevice({0, 0});
         QCOMPARE(corner, (framework::Point{-originX * dpi / 100, -originY * dpi / 100}));
-    }
-
-    void previewRepaintsAndEndsPrintingOnce() {
-        ScopeRig rig;
-        rig.printing.previewPaints = 3;
-        int printingWhilePainting = 0;
-        rig.printing.onPaint = [&] {
-            printingWhilePainting += (rig.core.state.runState & core::RS_PRINTING) != 0 ? 1 : 0;
-        };
-        QVERIFY(rig.view->HandleCommand(display::cmd::kPrintPreview));
-        QCOMPARE(rig.printing.previews, 1);
-        QCOMPARE(rig.printing.dialogs, 0);
-        QCOMPARE(rig.printing.pages.size(), std::size_t{3});
-        QCOMPARE(printingWhilePainting, 3);
-        QCOMPARE(rig.core.state.runState, uint16_t{0});
-    }
-
-    void printerThatCannotStartSaysSo() {
-        ScopeRig rig;
-        rig.printing.printerStarts = false;
-        QVERIFY(rig.view->HandleCommand(display::cmd::kPrint));
-        QCOMPARE(rig.messages.shown, std::vector<std::string>{"Command failed."});
-        QCOMPARE(rig.core.state.runState, uint16_t{0});
-        QVERIFY(!rig.view->HandleCommand(1234)); // not the view's command
     }
 };
 

@@ -7,6 +7,9 @@
 #include "display/scope/scope_image_export.h"
 #include "framework/qt/painter_surface.h"
 #include "scope_rig.h"
+#include "support/golden_image.h"
+#include "support/image_difference.h"
+#include "support/shown_view.h"
 #include "support/temp_dir.h"
 #include "support/zoomed_view.h"
 
@@ -24,11 +27,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 void Show(ScopeRig& rig, Zoom zoom, QSize size) {
-    rig.view->SetZoom(zoom);
-    rig.view->resize(size);
-    rig.view->show();
-    rig.view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.view.get()));
+    testsupport::ShowView(*rig.view, size, zoom);
 }
 
 // A sweep as the acquisition cycle delivers it, drawn on the window as it comes.
@@ -37,7 +36,9 @@ void Sweep(ScopeRig& rig, double phase) {
         [phase](int i) {
             return static_cast<int>(std::lround(90 * std::sin(2 * kPi * i / 100 + phase)));
         },
-        [phase](int i) { return static_cast<int>(std::lround(50 * std::cos(2 * kPi * i / 170 + phase))); });
+        [phase](int i) {
+            return static_cast<int>(std::lround(50 * std::cos(2 * kPi * i / 170 + phase)));
+        });
     for (int c = 0; c < 2; ++c) {
         core::Measurements& m = rig.core.state.liveMeasurements[c];
         m.vrms = static_cast<float>(3.5 + phase);
@@ -64,16 +65,24 @@ std::vector<testsupport::PlacedCursors> ClicksAndKeys(Zoom zoom, QSize window) {
     Show(rig, zoom, window);
     return testsupport::CursorsAfter(
         rig, QPoint(kLeft, kTop),
-        {{Qt::LeftButton, {100, 50}},   {Qt::LeftButton, {499, 50}},  {Qt::LeftButton, {510, 50}},
-         {Qt::LeftButton, {530, 50}},   {Qt::LeftButton, {-20, 50}},  {Qt::LeftButton, {100, 250}},
-         {Qt::LeftButton, {100, 261}},  {Qt::LeftButton, {100, 0}},   {Qt::LeftButton, {0, 120}},
-         {Qt::RightButton, {300, 200}}, {Qt::RightButton, {1, 239}},  {Qt::RightButton, {377, 11}}},
+        {{Qt::LeftButton, {100, 50}},
+         {Qt::LeftButton, {499, 50}},
+         {Qt::LeftButton, {510, 50}},
+         {Qt::LeftButton, {530, 50}},
+         {Qt::LeftButton, {-20, 50}},
+         {Qt::LeftButton, {100, 250}},
+         {Qt::LeftButton, {100, 261}},
+         {Qt::LeftButton, {100, 0}},
+         {Qt::LeftButton, {0, 120}},
+         {Qt::RightButton, {300, 200}},
+         {Qt::RightButton, {1, 239}},
+         {Qt::RightButton, {377, 11}}},
         {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down});
 }
 
 void CompareWithImage(const QImage& picture, const QString& name) {
-    testsupport::CompareWithImage(picture, QStringLiteral(QUIVEX_SCOPE_IMAGES),
-                                  QStringLiteral(QUIVEX_SCOPE_ACTUAL), name);
+    testsupport::CompareWithGoldenImage(picture, name, QStringLiteral(QUIVEX_SCOPE_IMAGES),
+                                        QStringLiteral(QUIVEX_SCOPE_ACTUAL));
 }
 
 } // namespace
@@ -95,10 +104,7 @@ private slots:
         const auto want = ClicksAndKeys(Zoom::Percent100, {720, 520});
         // A window larger than the picture: below 100 % some units have no pixel of their own.
         const auto got = ClicksAndKeys(zoom, {780, 580});
-        QCOMPARE(got.size(), want.size());
-        for (std::size_t i = 0; i < want.size(); ++i) {
-            QVERIFY2(got[i] == want[i], qPrintable(QString::number(i)));
-        }
+        testsupport::CompareWithTheCursorsOf100(got, want);
     }
 
     // Two sweeps drawn incrementally with cursors placed and moved between them, then the
@@ -138,8 +144,8 @@ private slots:
         const auto& cursor = rig.view->Fields().cursorPixels[0];
         const double perUnit = rig.view->Scale();
         const auto near = [](double unit, int line) { return std::abs(unit - line) < 1.5; };
-        const QString difference = testsupport::ImageDifference(
-            incremental, rig.view->WindowImage(), [&](int x, int y) {
+        const QString difference =
+            testsupport::ImageDifference(incremental, rig.view->WindowImage(), [&](int x, int y) {
                 const double column = (x + 0.5) / perUnit - kLeft;
                 const double row = (y + 0.5) / perUnit - kTop;
                 return !near(column, cursor[0]) && !near(column, cursor[2]) &&
@@ -174,8 +180,8 @@ private slots:
                                     .convertToFormat(QImage::Format_RGB32);
         // The window's size in its own pixels, whatever the screen's device-pixel ratio.
         QCOMPARE(exported.size(), rig.view->CanvasWidget().size());
-        const QString difference = testsupport::ImageDifference(
-            exported.copy(0, 0, 700, 500), atOwnSize.copy(0, 0, 700, 500));
+        const QString difference = testsupport::ImageDifference(exported.copy(0, 0, 700, 500),
+                                                                atOwnSize.copy(0, 0, 700, 500));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };

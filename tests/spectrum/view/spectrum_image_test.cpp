@@ -49,20 +49,6 @@ void FillSignal(SpectrumRig& rig) {
     FillMeasurements(rig.core.state.liveMeasurements[1], 0.5f);
 }
 
-// The whole view as a repaint draws it, on an image of its total size.
-QImage Render(SpectrumRig& rig) {
-    const framework::Size size = rig.picture().TotalSize();
-    QImage image(size.width, size.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        framework::PainterSurface surface(image);
-        rig.picture().PrepareSurface({0, 0});
-        rig.picture().ScreenCleared();
-        rig.picture().Paint(surface);
-    }
-    return image;
-}
-
 void CompareWithImage(const QImage& actual, const QString& name) {
     testsupport::CompareWithGoldenImage(actual, name, QStringLiteral(QUIVEX_SPECTRUM_IMAGES),
                                         QStringLiteral(QUIVEX_SPECTRUM_ACTUAL));
@@ -113,7 +99,7 @@ private slots:
             rig.Sweep();
         }
         rig.Update(core::kHintRedraw);
-        CompareWithImage(Render(rig), "db-linear");
+        CompareWithImage(rig.Render(), "db-linear");
     }
 
     // dB on the logarithmic axis with both cursors around the fundamental: the band and
@@ -135,7 +121,7 @@ private slots:
         rig.Update(core::kHintRedraw);
         QCOMPARE(rig.computation().bandShown(), 1);
         QCOMPARE(rig.computation().distortionShown(), 1);
-        CompareWithImage(Render(rig), "db-log-cursors");
+        CompareWithImage(rig.Render(), "db-log-cursors");
     }
 
     // Every mW decade the scale can reach fits the 55 units left of the plot in the font it is
@@ -183,7 +169,7 @@ private slots:
         QCOMPARE(exported.size(), rig.view->WindowImage().size());
         QCOMPARE(rig.picture().drawing.PointsOnScreen(0), onScreen);
         QCOMPARE(rig.fields().lastCursorLines, lines);
-        QCOMPARE(exported.copy(0, 0, size.width, size.height), Render(rig));
+        QCOMPARE(exported.copy(0, 0, size.width, size.height), rig.Render());
     }
 
     // The page through the real QPrinter to PDF, 8 x 10.5 inches without margins: the picture

@@ -1,29 +1,25 @@
-// The spectrum view through real Qt events: cursors from mouse clicks and arrow keys with their
-// status texts, the run-state and averaging keys, focus and closing; and its commands: Spectrum
-// Setup (what OK changes, the live record length, Cancel), Print and Print Preview.
+// The spectrum view's own input through real Qt events: cursor 1 from clicks in and past its
+// plot with the status texts, the averaging keys; and its commands: Spectrum Setup (what OK
+// changes, the live record length, Cancel) and Print with its page mapping. What the
+// instrument view does for both views is tested once in tests/display/instrument/.
 
 #include "core/acquisition_cycle.h"
 #include "spectrum/view/spectrum_commands.h"
 #include "spectrum_rig.h"
+#include "support/shown_view.h"
 
-#include <QHBoxLayout>
 #include <QtTest>
 
 using namespace spectrumtest;
 
-Q_DECLARE_METATYPE(Qt::Key)
-
 namespace {
 
-void ShowView(SpectrumRig& rig, QSize size = {760, 900}) {
-    rig.view->resize(size);
-    rig.view->show();
-    rig.view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.view.get()));
+void ShowView(SpectrumRig& rig) {
+    testsupport::ShowView(*rig.view, {760, 900});
 }
 
 void Click(SpectrumRig& rig, Qt::MouseButton button, int px, int py) {
-    QTest::mouseClick(&rig.view->CanvasWidget(), button, {}, QPoint(60 + px, 60 + py));
+    testsupport::ClickPlot(*rig.view, button, px, py);
 }
 
 } // namespace
@@ -79,96 +75,11 @@ private slots:
         QCOMPARE(f.lastCursorLines[2], int16_t(y));
     }
 
-    void clickAccountsForTheScrollPosition() {
-        SpectrumRig rig;
-        ShowView(rig, {400, 300});
-        rig.view->ScrollTo({50, 20});
-        QCOMPARE(rig.view->ScrollPosition(), (framework::Point{50, 20}));
-        QTest::mouseClick(&rig.view->CanvasWidget(), Qt::LeftButton, {},
-                          QPoint(60 + 100 - 50, 60 + 50 - 20));
-        QCOMPARE(rig.view->Fields().cursorPixels[0][0], 100);
-        QCOMPARE(rig.view->Fields().cursorPixels[0][1], 50);
-    }
-
-    void rightButtonPlacesCursorTwoAndTheArrowsMoveIt() {
+    // B, F and P set the averaging mode and restart its count, and the redraw that follows
+    // adds no frame.
+    void averagingKeys() {
         SpectrumRig rig;
         ShowView(rig);
-        Click(rig, Qt::LeftButton, 10, 10);
-        Click(rig, Qt::RightButton, 300, 200);
-        const spectrum::SpectrumFields& f = rig.view->Fields();
-        QCOMPARE(f.cursorPixels[0][2], 300);
-        QCOMPARE(f.cursorPixels[0][3], 200);
-        QCOMPARE(f.activeCursor, int16_t{1});
-        QCOMPARE(rig.panes[2], rig.picture().cursors.FrequencyStatusText(1));
-        QTest::keyClick(rig.view.get(), Qt::Key_Left);
-        QCOMPARE(f.cursorPixels[0][2], 299);
-        QCOMPARE(f.cursorPixels[0][0], 10); // cursor 1 stays
-        QCOMPARE(rig.panes[2], rig.picture().cursors.FrequencyStatusText(1));
-        QCOMPARE(f.lastCursorLines[1], int16_t{299}); // redrawn at once
-    }
-
-    void arrowKeysMoveTheActiveCursor_data() {
-        QTest::addColumn<int>("x");
-        QTest::addColumn<int>("y");
-        QTest::addColumn<Qt::Key>("key");
-        QTest::addColumn<int>("newX");
-        QTest::addColumn<int>("newY");
-        QTest::addColumn<bool>("updates");
-        QTest::newRow("left") << 100 << 50 << Qt::Key_Left << 99 << 50 << true;
-        QTest::newRow("left at column 0") << 0 << 50 << Qt::Key_Left << 0 << 50 << false;
-        QTest::newRow("left leaves an unset X") << -1 << 50 << Qt::Key_Left << -1 << 50 << false;
-        QTest::newRow("right places an unset X at 0")
-            << -1 << 50 << Qt::Key_Right << 0 << 50 << true;
-        QTest::newRow("right at the last column stays")
-            << 511 << 50 << Qt::Key_Right << 511 << 50 << true;
-        QTest::newRow("up") << 100 << 10 << Qt::Key_Up << 100 << 9 << true;
-        QTest::newRow("up at row 0") << 100 << 0 << Qt::Key_Up << 100 << 0 << false;
-        QTest::newRow("up leaves an unset Y") << 100 << -1 << Qt::Key_Up << 100 << -1 << false;
-        QTest::newRow("down places an unset Y at 0")
-            << 100 << -1 << Qt::Key_Down << 100 << 0 << true;
-        QTest::newRow("down to row 600") << 100 << 599 << Qt::Key_Down << 100 << 600 << true;
-        QTest::newRow("down at row 600") << 100 << 600 << Qt::Key_Down << 100 << 600 << false;
-    }
-    void arrowKeysMoveTheActiveCursor() {
-        QFETCH(int, x);
-        QFETCH(int, y);
-        QFETCH(Qt::Key, key);
-        QFETCH(int, newX);
-        QFETCH(int, newY);
-        QFETCH(bool, updates);
-        SpectrumRig rig;
-        ShowView(rig);
-        spectrum::SpectrumCursors& c = rig.picture().cursors;
-        c.PlaceSpectrumCursor(0, 100, 50);
-        c.PlaceSpectrumCursor(0, x == -1 ? 900 : x, y == -1 ? 900 : y); // 900 removes a part
-        const int writes = rig.paneWrites;
-        QTest::keyClick(rig.view.get(), key);
-        const spectrum::SpectrumFields& f = rig.view->Fields();
-        QCOMPARE(f.cursorPixels[0][0], newX);
-        QCOMPARE(f.cursorPixels[0][1], newY);
-        QCOMPARE(rig.paneWrites - writes, updates ? 2 : 0);
-        if (updates) {
-            QCOMPARE(rig.panes[0], c.FrequencyStatusText(0));
-            QCOMPARE(f.lastCursorLines[2], int16_t(newY)); // hint 4 drew the lines
-        }
-    }
-
-    // Blank and S steer acquisition; B, F and P set the averaging mode and restart its count,
-    // and the redraw that follows adds no frame.
-    void runStateAndAveragingKeys() {
-        SpectrumRig rig;
-        ShowView(rig);
-        core::ProgramState& state = rig.core.state;
-        QTest::keyClick(rig.view.get(), Qt::Key_Space);
-        QCOMPARE(state.runState, core::RS_PAUSE);
-        QTest::keyClick(rig.view.get(), Qt::Key_Space);
-        QCOMPARE(state.runState, uint16_t{0});
-        rig.live.sweep.holdTime = 5;
-        state.runState = core::RS_STOPPED;
-        QTest::keyClick(rig.view.get(), Qt::Key_S);
-        QCOMPARE(state.runState, core::RS_SINGLE);
-        QCOMPARE(state.holdCount, 5u);
-
         rig.FillSine(0, 256, 10, 100);
         struct Key {
             Qt::Key key;
@@ -190,60 +101,6 @@ private slots:
         rig.analyzer().averageCount = 3;
         QTest::keyClick(rig.view.get(), Qt::Key_B, Qt::ControlModifier); // a command, not a key
         QCOMPARE(rig.analyzer().averageCount, 3);
-    }
-
-    // The frame's slot makes the focused view's document the active one; then the view shows
-    // both cursor texts and redraws. Closing the focused view leaves no active document.
-    void focusAndClose() {
-        SpectrumRig rig;
-        auto logDocument = rig.core.NewDocument();
-        core::ProgramState& state = rig.core.state;
-        state.activeDocument = nullptr;
-        QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* liveView = new spectrum::CWspecView(rig.live, rig.services, rig.runSetupDialog);
-        auto* logView = new spectrum::CWspecView(*logDocument, rig.services, rig.runSetupDialog);
-        for (spectrum::CWspecView* v : {liveView, logView}) {
-            v->OnInitialUpdate();
-            layout->addWidget(v);
-            connect(v, &framework::ViewWidget::focusGained, &window,
-                    [&state](framework::ViewWidget* w) {
-                        state.activeDocument = dynamic_cast<core::CQuivexDoc*>(&w->document());
-                    });
-        }
-        window.resize(1500, 900);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-
-        logView->setFocus();
-        QTRY_VERIFY(logView->hasFocus());
-        QCOMPARE(state.activeDocument, logDocument.get());
-        // A redraw with hint 4 computed the replayed frame.
-        QVERIFY(logView->Computation().drawLimit() > 0);
-        QCOMPARE(logView->Picture().drawing.PointsOnScreen(0), std::size_t{128});
-
-        liveView->setFocus();
-        QTRY_VERIFY(liveView->hasFocus());
-        QCOMPARE(state.activeDocument, &rig.live);
-        QCOMPARE(logView->Fields().focusLost, int16_t{1});
-        rig.paneWrites = 0;
-        rig.panes.clear();
-        logView->setFocus();
-        QTRY_VERIFY(logView->hasFocus());
-        QCOMPARE(rig.paneWrites, 4); // both cursors' texts
-        QCOMPARE(rig.panes[3], std::string("Y - Cursor 2"));
-        liveView->setFocus();
-        QTRY_VERIFY(liveView->hasFocus());
-        QTest::mouseClick(&logView->CanvasWidget(), Qt::LeftButton, {}, QPoint(100, 100));
-        QTRY_VERIFY(logView->hasFocus());
-        QCOMPARE(logView->Fields().focusLost, int16_t{0});
-        QCOMPARE(state.activeDocument, logDocument.get());
-
-        delete liveView; // not focused: the active document stays
-        QCOMPARE(state.activeDocument, logDocument.get());
-        delete logView; // the focused view's window closes
-        QVERIFY(state.activeDocument == nullptr);
     }
 
     // What the dialog opens with, from the view and the analyzer.
@@ -460,16 +317,6 @@ private slots:
         QCOMPARE(std::min_element(rows.begin(), rows.end()) - rows.begin(), std::ptrdiff_t{8});
     }
 
-    void cancelledPrintDialogLeavesAcquisitionAsBefore() {
-        SpectrumRig rig;
-        rig.core.state.runState = core::RS_PAUSE | core::RS_STOPPED;
-        rig.printing.acceptDialog = false;
-        QVERIFY(rig.view->HandleCommand(spectrum::cmd::kPrint));
-        QCOMPARE(rig.printing.dialogs, 1);
-        QVERIFY(rig.printing.pages.empty());
-        QCOMPARE(rig.core.state.runState, uint16_t(core::RS_PAUSE | core::RS_STOPPED));
-    }
-
     // The page width less one inch across; 100 units per inch down unless the page less two
     // inches is shorter, then the page height less one inch; half-inch margins.
     void printedPageUsesThePageMapping_data() {
@@ -516,34 +363,14 @@ private slots:
         QCOMPARE(rig.picture().drawing.PointsOnScreen(0), std::size_t{128});
     }
 
-    void previewRepaintsAndEndsPrintingOnce() {
-        SpectrumRig rig;
-        rig.core.state.runState = core::RS_SINGLE;
-        rig.printing.previewPaints = 3;
-        int printingWhilePainting = 0;
-        rig.printing.onPaint = [&] {
-            printingWhilePainting += (rig.core.state.runState & core::RS_PRINTING) != 0 ? 1 : 0;
-        };
-        QVERIFY(rig.view->HandleCommand(spectrum::cmd::kPrintPreview));
-        QCOMPARE(rig.printing.previews, 1);
-        QCOMPARE(rig.printing.dialogs, 0);
-        QCOMPARE(rig.printing.pages.size(), std::size_t{3});
-        QCOMPARE(printingWhilePainting, 3);
-        QCOMPARE(rig.core.state.runState, core::RS_SINGLE);
-    }
-
-    void pageTooSmallAndPrinterThatCannotStart() {
+    void pageTooSmallIsLeftBlank() {
         SpectrumRig rig;
         rig.printing.dotsPerInch = 100;
         rig.printing.drawable = {100, 900}; // one inch wide: nothing across
         QVERIFY(rig.view->HandleCommand(spectrum::cmd::kPrint));
         QCOMPARE(rig.printing.pages.size(), std::size_t{1});
         QVERIFY(rig.printing.pages[0].drawn.empty());
-        rig.printing.printerStarts = false;
-        QVERIFY(rig.view->HandleCommand(spectrum::cmd::kPrint));
-        QCOMPARE(rig.messages.shown, std::vector<std::string>{"Command failed."});
         QCOMPARE(rig.core.state.runState, uint16_t{0});
-        QVERIFY(!rig.view->HandleCommand(32776)); // the scope's Sweep View is not ours
     }
 };
 

@@ -1,15 +1,17 @@
 #pragma once
 // A spectrum view over a fresh instrument for one test: the view rig both views' tests share
-// (support/view_rig.h), the scripted setup dialog, and helpers that fill the sample buffers and
-// read what the view drew on a recording surface.
+// (support/view_rig.h), the scripted setup dialog, and helpers that fill the sample buffers,
+// read what the view drew on a recording surface and render it as a picture.
 
 #include "core/run_state.h"
+#include "framework/qt/painter_surface.h"
 #include "framework/recording_surface.h"
 #include "spectrum/view/spectrum_setup.h"
 #include "spectrum/view/wspec_view.h"
 #include "spectrum_analyzer.h"
 #include "support/view_rig.h"
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -122,6 +124,19 @@ struct SpectrumRig : testsupport::ViewRig {
     RecordingSurface Sweep() {
         Update(core::kHintNewSweep);
         return Update(core::kHintSweepComplete);
+    }
+    // The whole view as a repaint draws it, on a white image of its total size.
+    QImage Render() {
+        const framework::Size size = picture().TotalSize();
+        QImage image(size.width, size.height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            framework::PainterSurface surface(image);
+            picture().PrepareSurface({0, 0});
+            picture().ScreenCleared();
+            picture().Paint(surface);
+        }
+        return image;
     }
 };
 

@@ -25,17 +25,6 @@ void Change(SpectrumRig& rig, bool later) {
     rig.Sweep();
 }
 
-QImage Render(SpectrumRig& rig) {
-    const framework::Size size = rig.picture().TotalSize();
-    QImage image(size.width, size.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    framework::PainterSurface surface(image);
-    rig.picture().PrepareSurface({0, 0});
-    rig.picture().ScreenCleared();
-    rig.picture().Paint(surface);
-    return image;
-}
-
 } // namespace
 
 class SpectrumTextFieldsTest : public QObject {
@@ -47,11 +36,11 @@ private slots:
         const auto draw = [](bool over) {
             SpectrumRig rig; // one at a time: the scripted driver is the only one
             Change(rig, false);
-            QImage image = over ? Render(rig) : QImage();
+            QImage image = over ? rig.Render() : QImage();
             const bool bandShown = rig.computation().bandShown() != 0;
             Change(rig, true);
             if (!over) {
-                image = Render(rig);
+                image = rig.Render();
             }
             framework::PainterSurface surface(image);
             rig.picture().labels.DrawSpectrumLabels(surface);

@@ -6,7 +6,9 @@
 #include "framework/qt/painter_surface.h"
 #include "spectrum/view/spectrum_export.h"
 #include "spectrum_rig.h"
+#include "support/golden_image.h"
 #include "support/image_difference.h"
+#include "support/shown_view.h"
 #include "support/zoomed_view.h"
 
 #include <QImage>
@@ -22,11 +24,7 @@ Q_DECLARE_METATYPE(framework::Zoom)
 namespace {
 
 void Show(SpectrumRig& rig, Zoom zoom, QSize size) {
-    rig.view->SetZoom(zoom);
-    rig.view->resize(size);
-    rig.view->show();
-    rig.view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(rig.view.get()));
+    testsupport::ShowView(*rig.view, size, zoom);
 }
 
 // A sweep of a signal with harmonics, drawn on the window as the acquisition cycle reports it.
@@ -54,16 +52,23 @@ std::vector<testsupport::PlacedCursors> ClicksAndKeys(Zoom zoom, QSize window) {
     const framework::Rect& plot = rig.fields().plotRect;
     return testsupport::CursorsAfter(
         rig, QPoint(plot.left, plot.top),
-        {{Qt::LeftButton, {100, 50}},   {Qt::LeftButton, {511, 50}},  {Qt::LeftButton, {522, 50}},
-         {Qt::LeftButton, {552, 50}},   {Qt::LeftButton, {-20, 50}},  {Qt::LeftButton, {100, 600}},
-         {Qt::LeftButton, {100, 621}},  {Qt::LeftButton, {0, 0}},     {Qt::RightButton, {300, 200}},
-         {Qt::RightButton, {1, 599}},   {Qt::RightButton, {377, 11}}},
+        {{Qt::LeftButton, {100, 50}},
+         {Qt::LeftButton, {511, 50}},
+         {Qt::LeftButton, {522, 50}},
+         {Qt::LeftButton, {552, 50}},
+         {Qt::LeftButton, {-20, 50}},
+         {Qt::LeftButton, {100, 600}},
+         {Qt::LeftButton, {100, 621}},
+         {Qt::LeftButton, {0, 0}},
+         {Qt::RightButton, {300, 200}},
+         {Qt::RightButton, {1, 599}},
+         {Qt::RightButton, {377, 11}}},
         {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down});
 }
 
 void CompareWithImage(const QImage& picture, const QString& name) {
-    testsupport::CompareWithImage(picture, QStringLiteral(QUIVEX_SPECTRUM_IMAGES),
-                                  QStringLiteral(QUIVEX_SPECTRUM_ACTUAL), name);
+    testsupport::CompareWithGoldenImage(picture, name, QStringLiteral(QUIVEX_SPECTRUM_IMAGES),
+                                        QStringLiteral(QUIVEX_SPECTRUM_ACTUAL));
 }
 
 } // namespace
@@ -81,10 +86,7 @@ private slots:
         QFETCH(Zoom, zoom);
         const auto want = ClicksAndKeys(Zoom::Percent100, {760, 580});
         const auto got = ClicksAndKeys(zoom, {760, 580});
-        QCOMPARE(got.size(), want.size());
-        for (std::size_t i = 0; i < want.size(); ++i) {
-            QVERIFY2(got[i] == want[i], qPrintable(QString::number(i)));
-        }
+        testsupport::CompareWithTheCursorsOf100(got, want);
     }
 
     // Spectra drawn one after another with cursors placed and moved between them, then the
@@ -147,8 +149,9 @@ private slots:
         // The window's size in its own pixels, whatever the screen's device-pixel ratio.
         QCOMPARE(exported.size(), rig.view->CanvasWidget().size());
         const QSize shared = exported.size().boundedTo(atOwnSize.size());
-        const QString difference = testsupport::ImageDifference(
-            exported.copy(QRect(QPoint(0, 0), shared)), atOwnSize.copy(QRect(QPoint(0, 0), shared)));
+        const QString difference =
+            testsupport::ImageDifference(exported.copy(QRect(QPoint(0, 0), shared)),
+                                         atOwnSize.copy(QRect(QPoint(0, 0), shared)));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
