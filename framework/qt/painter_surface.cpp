@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QBrush>
 #include <QPaintDevice>
 #include <QPen>
 #include <QRectF>
@@ -237,10 +238,52 @@ void PainterSurface::TouchStroke(int left, int top, int right, int bottom) {
     }
 }
 
+bool PainterSurface::FillUnitLine(Point from, Point to) {
+    if (from.x != to.x && from.y != to.y) {
+        return false;
+    }
+    // Along a row or a column a stroke one unit wide through the unit centres, with its
+    // square caps, covers whole units: filling them takes the raster engine's rectangle path,
+    // far cheaper than a wide stroke, and covers what a fill over the same units covers.
+    const bool across = from.y == to.y;
+    const int first = across ? std::min(from.x, to.x) : std::min(from.y, to.y);
+    const int last = across ? std::max(from.x, to.x) : std::max(from.y, to.y);
+    const int fixed = across ? from.y : from.x;
+    const auto unitsFrom = [&](double start, double end) {
+        return across ? QRectF(start, fixed, end - start, 1) : QRectF(fixed, start, 1, end - start);
+    };
+    if (pen_.style == PenStyle::Solid || first == last) {
+        painter_.fillRect(unitsFrom(first, last + 1), ToQColor(pen_.color));
+        return true;
+    }
+    // A dashed stroke restarts its pattern, in pen widths (one unit), at the centre of the
+    // first unit; each dash, cut short at the line's end, gets its square caps. The dashes go
+    // to the engine in one call.
+    const QPen pen = painter_.pen();
+    const QList<qreal> pattern = pen.dashPattern();
+    dashes_.clear();
+    const double end = last + 0.5;
+    double at = first + 0.5;
+    for (qsizetype i = 0; at < end; i = (i + 1) % pattern.size()) {
+        const double next = std::min(at + pattern[i], end);
+        if (i % 2 == 0) {
+            dashes_.push_back(unitsFrom(at - 0.5, next + 0.5));
+        }
+        at = next;
+    }
+    const QBrush brush = painter_.brush();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(pen.color());
+    painter_.drawRects(dashes_.data(), static_cast<int>(dashes_.size()));
+    painter_.setBrush(brush);
+    painter_.setPen(pen);
+    return true;
+}
+
 void PainterSurface::LineTo(Point to) {
     TouchStroke(std::min(position_.x, to.x), std::min(position_.y, to.y),
                 std::max(position_.x, to.x), std::max(position_.y, to.y));
-    if (pen_.style != PenStyle::None) {
+    if (pen_.style != PenStyle::None && !(wholeUnits_ && FillUnitLine(position_, to))) {
         if (wholeUnits_) {
             painter_.drawLine(UnitCentre(position_), UnitCentre(to));
         } else {
@@ -255,6 +298,16 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
         return;
     }
     TouchStroke(rect.left, rect.top, rect.right, rect.bottom);
+    if (wholeUnits_ && pen_.style == PenStyle::Solid) {
+        const Point corners[] = {{rect.left, rect.top},
+                                 {rect.right - 1, rect.top},
+                                 {rect.right - 1, rect.bottom - 1},
+                                 {rect.left, rect.bottom - 1}};
+        for (std::size_t i = 0; i < std::size(corners); ++i) {
+            FillUnitLine(corners[i], corners[(i + 1) % std::size(corners)]);
+        }
+        return;
+    }
     // A stroked QRect covers one unit more than its size; keep right and bottom exclusive.
     painter_.save();
     painter_.setBrush(Qt::NoBrush);
