@@ -1,6 +1,7 @@
 #include "framework/qt/painter_surface.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QBrush>
@@ -9,6 +10,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
 #include <string>
@@ -192,6 +194,35 @@ const QStaticText& LaidOutText(StockFont font, const QString& text) {
     }
     return *it;
 }
+
+// The glyphs of a text, shaped once, placed from a baseline origin; for drawing under a scale,
+// where a laid-out static text would be laid out again for the scaled font. Surfaces are
+// drawn on the user-interface thread only.
+const QList<QGlyphRun>& ShapedText(StockFont font, const QString& text) {
+    static QHash<QString, QList<QGlyphRun>> kept[2];
+    QHash<QString, QList<QGlyphRun>>& cache = kept[font == StockFont::Fixed ? 0 : 1];
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        constexpr qsizetype kKeptTexts = 2048;
+        if (cache.size() >= kKeptTexts) {
+            cache.clear();
+        }
+        QTextLayout layout(text, PainterSurface::StockQFont(font));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions) {
+                p.ry() -= line.ascent();
+            }
+            run.setPositions(positions);
+        }
+        it = cache.insert(text, runs);
+    }
+    return *it;
+}
 } // namespace
 
 void PainterSurface::DrawText(Point at, std::string_view text) {
@@ -213,7 +244,9 @@ void PainterSurface::DrawText(Point at, std::string_view text) {
         painter_.save();
         painter_.setClipRect(QRect(box.left, box.top, box.Width(), box.Height()),
                              Qt::IntersectClip);
-        painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
+        for (const QGlyphRun& run : ShapedText(font_, qtext)) {
+            painter_.drawGlyphRun(QPointF(box.left, box.top + ascent), run);
+        }
         painter_.restore();
     } else {
         painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
