@@ -271,6 +271,19 @@ void PainterSurface::TouchStroke(int left, int top, int right, int bottom) {
     }
 }
 
+void PainterSurface::FillUnits(const std::vector<QRectF>& units) {
+    if (units.empty()) {
+        return;
+    }
+    const QPen pen = painter_.pen();
+    const QBrush brush = painter_.brush();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(pen.color());
+    painter_.drawRects(units.data(), static_cast<int>(units.size()));
+    painter_.setBrush(brush);
+    painter_.setPen(pen);
+}
+
 bool PainterSurface::FillUnitLine(Point from, Point to) {
     if (from.x != to.x && from.y != to.y) {
         return false;
@@ -304,12 +317,7 @@ bool PainterSurface::FillUnitLine(Point from, Point to) {
         }
         at = next;
     }
-    const QBrush brush = painter_.brush();
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(pen.color());
-    painter_.drawRects(dashes_.data(), static_cast<int>(dashes_.size()));
-    painter_.setBrush(brush);
-    painter_.setPen(pen);
+    FillUnits(dashes_);
     return true;
 }
 
@@ -373,11 +381,25 @@ void PainterSurface::Polyline(const Point* points, std::size_t count) {
         if (wholeUnits_) {
             // Segment by segment, with their square caps: a trace drawn in parts, one update
             // after another, covers the pixels it covers drawn whole, as it does at 100 %.
-            scaledPolyline_.resize(count - 1);
+            // Along a row or a column a solid segment's units are filled, as by LineTo.
+            scaledPolyline_.clear();
+            dashes_.clear();
+            const bool solid = pen_.style == PenStyle::Solid;
             for (std::size_t i = 1; i < count; ++i) {
-                scaledPolyline_[i - 1] = QLineF(UnitCentre(points[i - 1]), UnitCentre(points[i]));
+                const Point a = points[i - 1];
+                const Point b = points[i];
+                if (solid && a.y == b.y) {
+                    dashes_.emplace_back(QPointF(std::min(a.x, b.x), a.y),
+                                         QPointF(std::max(a.x, b.x) + 1, a.y + 1));
+                } else if (solid && a.x == b.x) {
+                    dashes_.emplace_back(QPointF(a.x, std::min(a.y, b.y)),
+                                         QPointF(a.x + 1, std::max(a.y, b.y) + 1));
+                } else {
+                    scaledPolyline_.emplace_back(UnitCentre(a), UnitCentre(b));
+                }
             }
-            painter_.drawLines(scaledPolyline_.data(), static_cast<int>(count - 1));
+            painter_.drawLines(scaledPolyline_.data(), static_cast<int>(scaledPolyline_.size()));
+            FillUnits(dashes_);
         } else {
             polyline_.resize(count);
             for (std::size_t i = 0; i < count; ++i) {

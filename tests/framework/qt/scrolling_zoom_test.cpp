@@ -169,6 +169,10 @@ private slots:
             s.SetPen({PenStyle::Dash, {0, 128, 0}, 0});
             s.DrawLine({110, 60}, {110, 20});
             s.DrawLine({140, 50}, {105, 50});
+            // A solid trace running along a row, down a column and back along the row.
+            const Point solid[] = {{150, 20}, {160, 20}, {160, 30}, {150, 30}};
+            s.SetPen({PenStyle::Solid, {0, 0, 0}, 0});
+            s.Polyline(solid, 4);
         });
         QVERIFY(NonWhite(image) > 0);
         {
@@ -177,7 +181,8 @@ private slots:
                                   Rect{59, 40, 60, 55}, Rect{70, 20, 91, 21},
                                   Rect{90, 20, 91, 41}, Rect{100, 10, 131, 11},
                                   Rect{100, 30, 101, 58}, Rect{110, 20, 111, 61},
-                                  Rect{105, 50, 141, 51}}) {
+                                  Rect{105, 50, 141, 51}, Rect{150, 20, 161, 21},
+                                  Rect{160, 20, 161, 31}, Rect{150, 30, 161, 31}}) {
                 surface->FillRect(r, {255, 255, 255});
             }
         }
