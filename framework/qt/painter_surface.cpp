@@ -1,13 +1,16 @@
 #include "framework/qt/painter_surface.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
+#include <QBrush>
 #include <QPaintDevice>
 #include <QPen>
 #include <QRectF>
 #include <QSizeF>
 #include <QStaticText>
+#include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
 #include <string>
@@ -191,6 +194,35 @@ const QStaticText& LaidOutText(StockFont font, const QString& text) {
     }
     return *it;
 }
+
+// The glyphs of a text, shaped once, placed from a baseline origin; for drawing under a scale,
+// where a laid-out static text would be laid out again for the scaled font. Surfaces are
+// drawn on the user-interface thread only.
+const QList<QGlyphRun>& ShapedText(StockFont font, const QString& text) {
+    static QHash<QString, QList<QGlyphRun>> kept[2];
+    QHash<QString, QList<QGlyphRun>>& cache = kept[font == StockFont::Fixed ? 0 : 1];
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        constexpr qsizetype kKeptTexts = 2048;
+        if (cache.size() >= kKeptTexts) {
+            cache.clear();
+        }
+        QTextLayout layout(text, PainterSurface::StockQFont(font));
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions) {
+                p.ry() -= line.ascent();
+            }
+            run.setPositions(positions);
+        }
+        it = cache.insert(text, runs);
+    }
+    return *it;
+}
 } // namespace
 
 void PainterSurface::DrawText(Point at, std::string_view text) {
@@ -212,7 +244,9 @@ void PainterSurface::DrawText(Point at, std::string_view text) {
         painter_.save();
         painter_.setClipRect(QRect(box.left, box.top, box.Width(), box.Height()),
                              Qt::IntersectClip);
-        painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
+        for (const QGlyphRun& run : ShapedText(font_, qtext)) {
+            painter_.drawGlyphRun(QPointF(box.left, box.top + ascent), run);
+        }
         painter_.restore();
     } else {
         painter_.drawText(QPoint(box.left, box.top + ascent), qtext);
@@ -237,10 +271,60 @@ void PainterSurface::TouchStroke(int left, int top, int right, int bottom) {
     }
 }
 
+void PainterSurface::FillUnits(const std::vector<QRectF>& units) {
+    if (units.empty()) {
+        return;
+    }
+    const QPen pen = painter_.pen();
+    const QBrush brush = painter_.brush();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(pen.color());
+    painter_.drawRects(units.data(), static_cast<int>(units.size()));
+    painter_.setBrush(brush);
+    painter_.setPen(pen);
+}
+
+bool PainterSurface::FillUnitLine(Point from, Point to) {
+    if (from.x != to.x && from.y != to.y) {
+        return false;
+    }
+    // Along a row or a column a stroke one unit wide through the unit centres, with its
+    // square caps, covers whole units: filling them takes the raster engine's rectangle path,
+    // far cheaper than a wide stroke, and covers what a fill over the same units covers.
+    const bool across = from.y == to.y;
+    const int first = across ? std::min(from.x, to.x) : std::min(from.y, to.y);
+    const int last = across ? std::max(from.x, to.x) : std::max(from.y, to.y);
+    const int fixed = across ? from.y : from.x;
+    const auto unitsFrom = [&](double start, double end) {
+        return across ? QRectF(start, fixed, end - start, 1) : QRectF(fixed, start, 1, end - start);
+    };
+    if (pen_.style == PenStyle::Solid || first == last) {
+        painter_.fillRect(unitsFrom(first, last + 1), ToQColor(pen_.color));
+        return true;
+    }
+    // A dashed stroke restarts its pattern, in pen widths (one unit), at the centre of the
+    // first unit; each dash, cut short at the line's end, gets its square caps. The dashes go
+    // to the engine in one call.
+    const QPen pen = painter_.pen();
+    const QList<qreal> pattern = pen.dashPattern();
+    dashes_.clear();
+    const double end = last + 0.5;
+    double at = first + 0.5;
+    for (qsizetype i = 0; at < end; i = (i + 1) % pattern.size()) {
+        const double next = std::min(at + pattern[i], end);
+        if (i % 2 == 0) {
+            dashes_.push_back(unitsFrom(at - 0.5, next + 0.5));
+        }
+        at = next;
+    }
+    FillUnits(dashes_);
+    return true;
+}
+
 void PainterSurface::LineTo(Point to) {
     TouchStroke(std::min(position_.x, to.x), std::min(position_.y, to.y),
                 std::max(position_.x, to.x), std::max(position_.y, to.y));
-    if (pen_.style != PenStyle::None) {
+    if (pen_.style != PenStyle::None && !(wholeUnits_ && FillUnitLine(position_, to))) {
         if (wholeUnits_) {
             painter_.drawLine(UnitCentre(position_), UnitCentre(to));
         } else {
@@ -255,6 +339,16 @@ void PainterSurface::DrawRectangle(const Rect& rect) {
         return;
     }
     TouchStroke(rect.left, rect.top, rect.right, rect.bottom);
+    if (wholeUnits_ && pen_.style == PenStyle::Solid) {
+        const Point corners[] = {{rect.left, rect.top},
+                                 {rect.right - 1, rect.top},
+                                 {rect.right - 1, rect.bottom - 1},
+                                 {rect.left, rect.bottom - 1}};
+        for (std::size_t i = 0; i < std::size(corners); ++i) {
+            FillUnitLine(corners[i], corners[(i + 1) % std::size(corners)]);
+        }
+        return;
+    }
     // A stroked QRect covers one unit more than its size; keep right and bottom exclusive.
     painter_.save();
     painter_.setBrush(Qt::NoBrush);
@@ -287,11 +381,25 @@ void PainterSurface::Polyline(const Point* points, std::size_t count) {
         if (wholeUnits_) {
             // Segment by segment, with their square caps: a trace drawn in parts, one update
             // after another, covers the pixels it covers drawn whole, as it does at 100 %.
-            scaledPolyline_.resize(count - 1);
+            // Along a row or a column a solid segment's units are filled, as by LineTo.
+            scaledPolyline_.clear();
+            dashes_.clear();
+            const bool solid = pen_.style == PenStyle::Solid;
             for (std::size_t i = 1; i < count; ++i) {
-                scaledPolyline_[i - 1] = QLineF(UnitCentre(points[i - 1]), UnitCentre(points[i]));
+                const Point a = points[i - 1];
+                const Point b = points[i];
+                if (solid && a.y == b.y) {
+                    dashes_.emplace_back(QPointF(std::min(a.x, b.x), a.y),
+                                         QPointF(std::max(a.x, b.x) + 1, a.y + 1));
+                } else if (solid && a.x == b.x) {
+                    dashes_.emplace_back(QPointF(a.x, std::min(a.y, b.y)),
+                                         QPointF(a.x + 1, std::max(a.y, b.y) + 1));
+                } else {
+                    scaledPolyline_.emplace_back(UnitCentre(a), UnitCentre(b));
+                }
             }
-            painter_.drawLines(scaledPolyline_.data(), static_cast<int>(count - 1));
+            painter_.drawLines(scaledPolyline_.data(), static_cast<int>(scaledPolyline_.size()));
+            FillUnits(dashes_);
         } else {
             polyline_.resize(count);
             for (std::size_t i = 0; i < count; ++i) {

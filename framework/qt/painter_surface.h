@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QLineF>
 #include <QPointF>
+#include <QRectF>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -74,6 +75,10 @@ public:
 private:
     void Touch(const Rect& logical, int margin);
     void TouchStroke(int left, int top, int right, int bottom);
+    // With whole units: a line along a row or a column as filled units; false for others.
+    bool FillUnitLine(Point from, Point to);
+    // Rectangles of page units filled in the pen's colour, in one call.
+    void FillUnits(const std::vector<QRectF>& units);
 
     QPainter painter_;
     StockFont font_ = StockFont::Fixed;
@@ -86,6 +91,7 @@ private:
     Point position_;
     std::vector<QPoint> polyline_; // reused by Polyline
     std::vector<QLineF> scaledPolyline_; // reused by Polyline on a scaled window
+    std::vector<QRectF> dashes_;         // reused by FillUnitLine and Polyline
     bool scaled_ = false;     // texts are clipped to their boxes
     bool wholeUnits_ = false; // thin lines cover whole page units
     bool tracking_ = false;

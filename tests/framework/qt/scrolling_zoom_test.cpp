@@ -157,18 +157,32 @@ private slots:
 
         // A rectangle's outline, a dotted polyline and a diagonal, erased by the fills of the
         // units they pass through.
+        // Then dotted and dashed lines along a row and a column, ending in a dash and in a
+        // gap, also erased by the fills of their units.
         draw({0, 0, 255}, [](Surface& s) {
             s.DrawRectangle({40, 40, 60, 55});
             const Point trace[] = {{70, 20}, {90, 20}, {90, 40}};
             s.SetPen({PenStyle::Dot, {255, 0, 0}, 0});
             s.Polyline(trace, 3);
+            s.DrawLine({100, 10}, {130, 10});
+            s.DrawLine({100, 30}, {100, 57});
+            s.SetPen({PenStyle::Dash, {0, 128, 0}, 0});
+            s.DrawLine({110, 60}, {110, 20});
+            s.DrawLine({140, 50}, {105, 50});
+            // A solid trace running along a row, down a column and back along the row.
+            const Point solid[] = {{150, 20}, {160, 20}, {160, 30}, {150, 30}};
+            s.SetPen({PenStyle::Solid, {0, 0, 0}, 0});
+            s.Polyline(solid, 4);
         });
         QVERIFY(NonWhite(image) > 0);
         {
             auto surface = view.WindowSurface();
             for (const Rect& r : {Rect{40, 40, 60, 41}, Rect{40, 54, 60, 55}, Rect{40, 40, 41, 55},
                                   Rect{59, 40, 60, 55}, Rect{70, 20, 91, 21},
-                                  Rect{90, 20, 91, 41}}) {
+                                  Rect{90, 20, 91, 41}, Rect{100, 10, 131, 11},
+                                  Rect{100, 30, 101, 58}, Rect{110, 20, 111, 61},
+                                  Rect{105, 50, 141, 51}, Rect{150, 20, 161, 21},
+                                  Rect{160, 20, 161, 31}, Rect{150, 30, 161, 31}}) {
                 surface->FillRect(r, {255, 255, 255});
             }
         }
